@@ -1,0 +1,99 @@
+#include "BandLoop.h"
+
+#include <bit>
+#include <cmath>
+
+#if defined(__SSE2__) || defined(__x86_64__) || defined(_M_X64)
+#include <xmmintrin.h>
+#define VOCODER_HAS_MXCSR 1
+#endif
+
+namespace dsp {
+namespace {
+
+// The float nearest 1e-10 (0x2EDBE6FF), added to both inputs.
+constexpr float kInputOffset = 1e-10f;
+
+inline float finiteOrZero(float x)
+{
+    return (std::bit_cast<uint32_t>(x) & 0x7F800000u) == 0x7F800000u ? 0.0f : x;
+}
+
+// One allpass section: y = ((x1 - y1) * a1 + (x - y2) * a2) + x2, in double,
+// rounded to float once; the section's memory shifts.
+inline float runSection(const AllpassCoefficients& c, float& y1, float& y2, float x, float x1,
+                        float x2)
+{
+    const float y = static_cast<float>(
+        ((static_cast<double>(x1) - y1) * c.a1 + (static_cast<double>(x) - y2) * c.a2) + x2);
+    y2 = y1;
+    y1 = y;
+    return y;
+}
+
+}  // namespace
+
+void runBandLoop(SignalState& s, const ActiveBands& bands, const float* in0, const float* in1,
+                 float* out0, float* out1, int32_t frames, OutputMode mode)
+{
+    const double attack = s.envAttack;
+    const double release = s.envRelease;
+    for (int32_t n = 0; n < frames; ++n) {
+        const float xa = static_cast<float>(static_cast<double>(finiteOrZero(in0[n])) + kInputOffset);
+        const float xs = static_cast<float>(static_cast<double>(finiteOrZero(in1[n])) + kInputOffset);
+        float sumL = 0.0f;
+        float sumR = 0.0f;
+        for (int32_t i = 0; i < bands.count; ++i) {
+            const int32_t b = bands.band[i];
+            BandFilterState& ana = s.anaState[b];
+            const float yU = runSection(s.anaCoefs[b].upper, ana.upperY1, ana.upperY2, xa, s.anaX1, s.anaX2);
+            const float yL = runSection(s.anaCoefs[b].lower, ana.lowerY1, ana.lowerY2, xa, s.anaX1, s.anaX2);
+            const float d = static_cast<float>(std::fabs(static_cast<double>(yL) - yU));
+
+            EnvelopeState& envelope = s.envelope[b];
+            float p = static_cast<float>(envelope.peak * release);
+            if (d > p) {
+                p = d;
+            }
+            float e = envelope.env;
+            if (e < p) {
+                e = static_cast<float>((static_cast<double>(p) - e) * attack + e);
+            } else {
+                e = static_cast<float>(e * release);
+            }
+            envelope.env = e;
+            envelope.peak = p;
+
+            BandFilterState& syn = s.synState[b];
+            const float sU = runSection(s.synCoefs[b].upper, syn.upperY1, syn.upperY2, xs, s.synX1, s.synX2);
+            const float sL = runSection(s.synCoefs[b].lower, syn.lowerY1, syn.lowerY2, xs, s.synX1, s.synX2);
+            const float v = static_cast<float>((static_cast<double>(sL) - sU) * e);
+            sumL = static_cast<float>(static_cast<double>(v) * s.gainLeft[b] + sumL);
+            sumR = static_cast<float>(static_cast<double>(v) * s.gainRight[b] + sumR);
+        }
+        s.anaX2 = s.anaX1;
+        s.anaX1 = xa;
+        s.synX2 = s.synX1;
+        s.synX1 = xs;
+        const float left = static_cast<float>(static_cast<double>(sumL) * 4.0);
+        const float right = static_cast<float>(static_cast<double>(sumR) * 4.0);
+        if (mode == OutputMode::Replace) {
+            out0[n] = left;
+            out1[n] = right;
+        } else {
+            out0[n] = static_cast<float>(static_cast<double>(out0[n]) + left);
+            out1[n] = static_cast<float>(static_cast<double>(out1[n]) + right);
+        }
+    }
+}
+
+#if VOCODER_HAS_MXCSR
+// Flush-to-zero (bit 15) and denormals-are-zero (bit 6).
+DenormalGuard::DenormalGuard() : savedMode(_mm_getcsr()) { _mm_setcsr(savedMode | 0x8040u); }
+DenormalGuard::~DenormalGuard() { _mm_setcsr(savedMode); }
+#else
+DenormalGuard::DenormalGuard() : savedMode(0) {}
+DenormalGuard::~DenormalGuard() {}
+#endif
+
+}  // namespace dsp
