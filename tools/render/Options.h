@@ -1,0 +1,36 @@
+// The command line of vocoder-render. Options are one table (Options.cpp):
+// a new option is one row and, if it needs one, a field here.
+#pragma once
+
+#include "Carriers.h"
+#include "ParameterSetting.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace render {
+
+struct Options {
+    std::string modulatorPath;
+    std::string carrierPath;  // empty: channel 1 of the modulator or a built-in carrier
+    std::string outputPath;
+    std::string modulePath;   // empty: the module beside the executable
+    std::optional<CarrierSpec> carrier;
+    std::vector<ParameterSetting> settings;  // applied in the order given
+    int32_t blockFrames = 512;
+    bool accumulate = false;
+    bool listParams = false;
+    bool showHelp = false;
+};
+
+constexpr int32_t kMaxBlockFrames = 65536;
+
+// Throws UsageError naming the argument at fault.
+Options parseOptions(int argc, const char* const argv[]);
+
+// The help text, generated from the option table.
+std::string usageText();
+
+}  // namespace render

@@ -1,0 +1,141 @@
+#include "Render.h"
+
+#include "AudioFiles.h"
+#include "Errors.h"
+#include "ParameterModel.h"
+#include "PluginHost.h"
+#include "Progress.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace render {
+namespace {
+
+// Where the carrier comes from, by the rules of the command line.
+std::unique_ptr<SignalSource> chooseCarrier(const Options& options, InputFile& modulator,
+                                            std::unique_ptr<InputFile>& carrierFile)
+{
+    if (!options.carrierPath.empty()) {
+        carrierFile = std::make_unique<InputFile>(options.carrierPath);
+        if (carrierFile->sampleRateHz() != modulator.sampleRateHz()) {
+            throw RenderError(options.carrierPath + ": sample rate " +
+                              std::to_string(carrierFile->sampleRateHz()) +
+                              " Hz differs from the modulator's " +
+                              std::to_string(modulator.sampleRateHz()) + " Hz");
+        }
+        if (carrierFile->frames() <= 0) {
+            throw RenderError(options.carrierPath + ": holds no audio to use as the carrier");
+        }
+        return std::make_unique<LoopingChannel>(*carrierFile);
+    }
+    if (options.carrier) {
+        return makeCarrier(*options.carrier, modulator.sampleRateHz());
+    }
+    if (modulator.channels() == 2) {
+        return nullptr;  // channel 1 of the modulator file
+    }
+    throw UsageError(options.modulatorPath + ": has " + std::to_string(modulator.channels()) +
+                     " channel" + (modulator.channels() == 1 ? "" : "s") +
+                     " and no carrier is given; add a CARRIER file or --carrier saw:FREQ, "
+                     "chord:NOTE or noise");
+}
+
+std::string modulePathOf(const Options& options)
+{
+    return options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+}
+
+void applySettings(const Options& options, PluginHost& host)
+{
+    for (const ParameterSetting& setting : options.settings) {
+        host.setParameter(setting.index, setting.value);
+    }
+}
+
+}  // namespace
+
+RenderSummary renderFile(const Options& options)
+{
+    InputFile modulator(options.modulatorPath);
+    std::unique_ptr<InputFile> carrierFile;
+    std::unique_ptr<SignalSource> carrier = chooseCarrier(options, modulator, carrierFile);
+
+    PluginHost host(modulePathOf(options));
+    if (!options.accumulate && !host.canReplace()) {
+        throw RenderError(modulePathOf(options) +
+                          ": the plug-in has no replacing entry; render with --accumulate");
+    }
+    const int32_t rateHz = modulator.sampleRateHz();
+    const int32_t block = options.blockFrames;
+    host.open(rateHz, block);
+    host.resume();
+    applySettings(options, host);
+
+    OutputFile output(options.outputPath, 2, rateHz);
+    const auto frames = static_cast<std::size_t>(block);
+    const auto modulatorChannels = static_cast<std::size_t>(modulator.channels());
+    std::vector<float> modulatorFrames(frames * modulatorChannels);
+    std::vector<float> in0(frames), in1(frames), out0(frames), out1(frames);
+    std::vector<float> outputFrames(frames * 2);
+    float* const inputs[2] = {in0.data(), in1.data()};
+    float* const outputs[2] = {out0.data(), out1.data()};
+
+    ProgressBar progress(modulator.frames(), rateHz);
+    int64_t done = 0;
+    for (;;) {
+        const int32_t got = modulator.read(modulatorFrames.data(), block);
+        if (got == 0) {
+            break;
+        }
+        const auto count = static_cast<std::size_t>(got);
+        for (std::size_t i = 0; i < count; ++i) {
+            in0[i] = modulatorFrames[i * modulatorChannels];
+        }
+        if (carrier) {
+            carrier->fill(in1.data(), got);
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                in1[i] = modulatorFrames[i * modulatorChannels + 1];
+            }
+        }
+        if (options.accumulate) {
+            std::fill(out0.begin(), out0.end(), 0.0f);
+            std::fill(out1.begin(), out1.end(), 0.0f);
+        }
+        host.process(inputs, outputs, got, options.accumulate);
+        for (std::size_t i = 0; i < count; ++i) {
+            outputFrames[2 * i] = out0[i];
+            outputFrames[2 * i + 1] = out1[i];
+        }
+        output.write(outputFrames.data(), got);
+        done += got;
+        progress.update(done);
+    }
+    host.suspend();
+    host.close();
+    output.commit();
+    return {done, rateHz};
+}
+
+void listParameters(const Options& options, std::FILE* out)
+{
+    PluginHost host(modulePathOf(options));
+    // Display texts do not depend on the rate; a common one keeps the module's
+    // tables in their usual state.
+    host.open(44100.0, options.blockFrames);
+    applySettings(options, host);
+    std::fprintf(out, "index  name      band  value     display\n");
+    for (int32_t index = 0; index < host.parameterCount(); ++index) {
+        const std::string name = host.parameterName(index);
+        std::string display = host.parameterDisplay(index);
+        display.erase(0, display.find_first_not_of(' '));
+        const int32_t band = core::addressOf(index).band + 1;
+        std::fprintf(out, "%5d  %-8s  %4d  %-8.6f  %s\n", index, name.c_str(), band,
+                     static_cast<double>(host.getParameter(index)), display.c_str());
+    }
+    host.close();
+}
+
+}  // namespace render

@@ -1,0 +1,22 @@
+// The two jobs of vocoder-render: vocode files, and list the parameters.
+#pragma once
+
+#include "Options.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace render {
+
+struct RenderSummary {
+    int64_t frames;
+    int32_t sampleRateHz;
+};
+
+// Throws UsageError or RenderError; the output file exists only on success.
+RenderSummary renderFile(const Options& options);
+
+// One row per parameter: index, name, band (1..24), host value, display text.
+void listParameters(const Options& options, std::FILE* out);
+
+}  // namespace render

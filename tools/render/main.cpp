@@ -1,0 +1,34 @@
+// vocoder-render: vocodes a voice recording with a carrier by loading the
+// plug-in module and driving it as a host does. See usageText() for the
+// command line.
+#include "Errors.h"
+#include "Options.h"
+#include "Render.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    try {
+        const render::Options options = render::parseOptions(argc, argv);
+        if (options.showHelp) {
+            std::fputs(render::usageText().c_str(), stdout);
+            return 0;
+        }
+        if (options.listParams) {
+            render::listParameters(options, stdout);
+            return 0;
+        }
+        render::renderFile(options);
+        return 0;
+    } catch (const render::UsageError& error) {
+        std::fprintf(stderr, "vocoder-render: %s\n", error.what());
+        return 2;
+    } catch (const render::RenderError& error) {
+        std::fprintf(stderr, "vocoder-render: %s\n", error.what());
+        return 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vocoder-render: %s\n", error.what());
+        return 1;
+    }
+}
