@@ -28,20 +28,21 @@ using EntryProc = AEffect* (*)(vst::HostCallback);
 
 class Module : public ::testing::Test {
 protected:
+    // Loaded once and kept, as hosts keep a module: the C++ runtime inside it
+    // keeps its exception pool for the module's lifetime.
+    static void* loadedModule()
+    {
+        static void* module = dlopen(VOCODER_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        return module;
+    }
     void SetUp() override
     {
-        handle = dlopen(VOCODER_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        handle = loadedModule();
         ASSERT_NE(handle, nullptr) << dlerror();
         entry = reinterpret_cast<EntryProc>(dlsym(handle, "VSTPluginMain"));
         ASSERT_NE(entry, nullptr);
         hostCalls.clear();
         versionAnswer = 2400;
-    }
-    void TearDown() override
-    {
-        if (handle != nullptr) {
-            dlclose(handle);
-        }
     }
     AEffect* open()
     {
