@@ -136,6 +136,21 @@ TEST(Processing, EnvelopeOfASteadySineAtItsBandsFrequency)
     EXPECT_NEAR(outPeak, 1.93f, 0.03f);
 }
 
+TEST(Processing, BeforeAnyRateIsSetTheFiltersAreThoseOf44100Hz)
+{
+    core::VocoderPlugin fresh(nullptr);
+    PluginDriver told(44100.0f);
+    const auto voice = testsignals::voiceLike(4096, 44100.0f);
+    const auto synth = testsignals::saw(4096, 44100.0f, 110.0);
+    std::vector<float> left(4096), right(4096);
+    float* inputs[2] = {const_cast<float*>(voice.data()), const_cast<float*>(synth.data())};
+    float* outputs[2] = {left.data(), right.data()};
+    fresh.processReplacing(inputs, outputs, 4096);
+    const Stereo expected = render(told, voice, synth);
+    EXPECT_EQ(left, expected.left);
+    EXPECT_EQ(right, expected.right);
+}
+
 TEST(Processing, RateChangeReplacesCoefficientsAndKeepsTheState)
 {
     PluginDriver plugin;

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs every test: the plain build, the address/undefined-behaviour sanitizer
+# build, the thread tests under the thread sanitizer, and the Windows modules
+# under Wine. Ends with one line: "tests: N passed, M failed".
+set -uo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$top"
+jobs="$(nproc)"
+
+"$top/scripts/install-deps.sh" --with-wine || { echo "tests: 0 passed, 1 failed"; exit 1; }
+
+passed=0
+failed=0
+# Adds the counts of a ctest run from its closing line.
+count_ctest() {
+  local log="$1" line total bad
+  line="$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)"
+  if [ -z "$line" ]; then
+    failed=$((failed + 1))
+    return
+  fi
+  total="$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")"
+  bad="$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")"
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+}
+
+run_preset() {
+  local preset="$1" regex="${2:-}" log
+  log="$(mktemp)"
+  echo "== $preset =="
+  if cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs" >"$log.build" 2>&1; then
+    if [ -n "$regex" ]; then
+      ctest --preset "$preset" -j "$jobs" -R "$regex" 2>&1 | tee "$log" | tail -n 3
+    else
+      ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" | tail -n 3
+    fi
+    count_ctest "$log"
+  else
+    tail -n 40 "$log.build"
+    echo "$preset: build failed"
+    failed=$((failed + 1))
+  fi
+  grep -E '^\s+[0-9]+ - .*\((Failed|Timeout|Not Run|SEGFAULT|Subprocess aborted)\)' "$log" || true
+  rm -f "$log" "$log.build"
+}
+
+run_preset linux
+run_preset linux-asan
+run_preset linux-tsan 'Threads\.'
+
+if [ -x "$top/scripts/test-windows.sh" ]; then
+  echo "== Windows modules under Wine =="
+  log="$(mktemp)"
+  "$top/scripts/test-windows.sh" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  line="$(grep -E '^([A-Za-z]+: )?[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)"
+  if [ -n "$line" ]; then
+    passed=$((passed + $(sed -E 's/^([A-Za-z]+: )?([0-9]+) passed.*/\2/' <<<"$line")))
+    failed=$((failed + $(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")))
+  fi
+  if [ "$status" -ne 0 ] && { [ -z "$line" ] || [ "$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")" -eq 0 ]; }; then
+    failed=$((failed + 1))
+  fi
+  rm -f "$log"
+fi
+
+echo
+echo "tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
