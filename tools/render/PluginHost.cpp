@@ -84,10 +84,12 @@ PluginHost::PluginHost(const std::string& modulePath) : path(modulePath)
     }
 }
 
+// The module stays loaded until the process ends. Unloading gains nothing in a
+// one-shot tool, and a module with its own static C++ runtime leaves that
+// runtime's emergency exception pool (71 KB) behind at every unload.
 PluginHost::~PluginHost()
 {
     close();
-    dlclose(library);
 }
 
 intptr_t PluginHost::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)

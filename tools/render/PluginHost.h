@@ -27,7 +27,7 @@ public:
     // Throws RenderError naming the module when it cannot be loaded, exports
     // no entry, returns no plug-in or a descriptor this host cannot drive.
     explicit PluginHost(const std::string& modulePath);
-    // Closes the plug-in if it is still open, then unloads the module.
+    // Closes the plug-in if it is still open; the module stays loaded.
     ~PluginHost();
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
