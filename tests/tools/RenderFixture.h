@@ -22,13 +22,16 @@ using Channels = std::vector<std::vector<float>>;
 
 struct AudioFile {
     int32_t sampleRateHz = 0;
-    int32_t format = 0;  // libsndfile's SF_FORMAT_* bits
+    int32_t format = 0; // libsndfile's SF_FORMAT_* bits
     Channels channels;
-    int64_t frames() const { return channels.empty() ? 0 : static_cast<int64_t>(channels[0].size()); }
+    int64_t frames() const
+    {
+        return channels.empty() ? 0 : static_cast<int64_t>(channels[0].size());
+    }
 };
 
 struct RunResult {
-    int exitCode;  // -1 if the renderer did not exit normally
+    int exitCode; // -1 if the renderer did not exit normally
     std::string out;
     std::string err;
 };
@@ -38,7 +41,7 @@ std::vector<float> noise(std::size_t frames, uint32_t seed, float level = 0.5f);
 std::vector<float> saw(std::size_t frames, double frequencyHz, double sampleRateHz);
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -60,4 +63,4 @@ protected:
     std::string folder;
 };
 
-}  // namespace rendertest
+} // namespace rendertest

@@ -20,7 +20,7 @@ std::vector<Row> parseRows(const std::string& text)
     std::vector<Row> rows;
     std::istringstream lines(text);
     std::string line;
-    std::getline(lines, line);  // header
+    std::getline(lines, line); // header
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         Row row;
@@ -31,7 +31,7 @@ std::vector<Row> parseRows(const std::string& text)
 }
 
 class ListParams : public RenderTest {
-protected:
+  protected:
     std::vector<Row> list(std::vector<std::string> sets = {})
     {
         std::vector<std::string> arguments = {"--list-params", "--module", builtTools().module};
@@ -72,14 +72,14 @@ TEST_F(ListParams, ReadableSettingsLandOnTheirParameter)
         double value;
     };
     const Case cases[] = {
-        {"Volume:4=70", 99, "70", 0.70},   {"Panning:1=-50", 72, "-50", 0.0},
-        {"SynFreq:2=120", 25, "120", 0.6}, {"AnaFreq:3=100", 50, "100", 0.5},
-        {"active:24=0", 23, "0", 0.0},     {"Volume:1=0", 96, "0", 0.0},
-        {"Volume:24=100", 119, "100", 1.0}, {"Panning:24=50", 95, "50", 1.0},
-        {"Panning:12=1", 83, "1", 0.51},   {"SynFreq:1=200", 24, "200", 1.0},
-        {"AnaFreq:1=0", 48, "0", 0.0},     {"SynFreq:7=1", 30, "1", 0.005},
+        {"Volume:4=70", 99, "70", 0.70},     {"Panning:1=-50", 72, "-50", 0.0},
+        {"SynFreq:2=120", 25, "120", 0.6},   {"AnaFreq:3=100", 50, "100", 0.5},
+        {"active:24=0", 23, "0", 0.0},       {"Volume:1=0", 96, "0", 0.0},
+        {"Volume:24=100", 119, "100", 1.0},  {"Panning:24=50", 95, "50", 1.0},
+        {"Panning:12=1", 83, "1", 0.51},     {"SynFreq:1=200", 24, "200", 1.0},
+        {"AnaFreq:1=0", 48, "0", 0.0},       {"SynFreq:7=1", 30, "1", 0.005},
         {"AnaFreq:9=199", 56, "199", 0.995}, {"97=0.7", 97, "70", 0.7},
-        {"60=0.5", 60, "100", 0.5},        {"0=0.5", 0, "0", 0.0},
+        {"60=0.5", 60, "100", 0.5},          {"0=0.5", 0, "0", 0.0},
     };
     std::vector<std::string> sets;
     for (const Case& c : cases) {
@@ -105,8 +105,10 @@ TEST_F(ListParams, AllValuesOfAGroupRoundTrip)
         const char* name;
         int lowest, highest, firstIndex;
     };
-    const Group groups[] = {{"active", 0, 1, 0},     {"SynFreq", 0, 200, 24},
-                            {"AnaFreq", 0, 200, 48}, {"Panning", -50, 50, 72},
+    const Group groups[] = {{"active", 0, 1, 0},
+                            {"SynFreq", 0, 200, 24},
+                            {"AnaFreq", 0, 200, 48},
+                            {"Panning", -50, 50, 72},
                             {"Volume", 0, 100, 96}};
     for (const Group& g : groups) {
         for (int first = g.lowest; first <= g.highest; first += 24) {
@@ -126,5 +128,5 @@ TEST_F(ListParams, AllValuesOfAGroupRoundTrip)
     }
 }
 
-}  // namespace
-}  // namespace rendertest
+} // namespace
+} // namespace rendertest

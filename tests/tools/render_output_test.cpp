@@ -50,7 +50,7 @@ long firstDifference(const AudioFile& a, const AudioFile& b)
 }
 
 class RenderOutput : public RenderTest {
-protected:
+  protected:
     std::string stereoInput(int32_t rateHz = 22050)
     {
         return writeAudio("in.wav", rateHz, {noise(kFrames, 7), saw(kFrames, 110.0, rateHz)});
@@ -82,7 +82,7 @@ TEST_F(RenderOutput, FloatStereoAtTheInputsRateAndLength)
 
 struct SettingsCase {
     const char* label;
-    std::vector<std::string> sets;  // each becomes "--set TEXT"
+    std::vector<std::string> sets; // each becomes "--set TEXT"
     bool leftSilent;
     bool rightSilent;
 };
@@ -155,8 +155,8 @@ TEST_F(RenderOutput, SettingsReachThePlugin)
 TEST_F(RenderOutput, EntryAndBlockSizeDoNotChangeTheSamples)
 {
     const std::string input = stereoInput();
-    const std::vector<std::string> settings = {"--set", "Panning:3=-40", "--set", "SynFreq:5=100",
-                                               "--set", "active:7=0"};
+    const std::vector<std::string> settings = {"--set",         "Panning:3=-40", "--set",
+                                               "SynFreq:5=100", "--set",         "active:7=0"};
     auto with = [&](std::vector<std::string> options) {
         options.insert(options.begin(), input);
         options.insert(options.end(), settings.begin(), settings.end());
@@ -165,10 +165,8 @@ TEST_F(RenderOutput, EntryAndBlockSizeDoNotChangeTheSamples)
     const AudioFile reference = render(with({}), "reference.wav");
     ASSERT_EQ(reference.channels.size(), 2u);
     const std::vector<std::vector<std::string>> variants = {
-        {"--accumulate"},
-        {"--block", "1"},
-        {"--block", "37"},
-        {"--block", "4096", "--accumulate"},
+        {"--accumulate"},     {"--block", "1"},
+        {"--block", "37"},    {"--block", "4096", "--accumulate"},
         {"--block", "65536"},
     };
     for (const auto& variant : variants) {
@@ -180,5 +178,5 @@ TEST_F(RenderOutput, EntryAndBlockSizeDoNotChangeTheSamples)
     }
 }
 
-}  // namespace
-}  // namespace rendertest
+} // namespace
+} // namespace rendertest

@@ -4,10 +4,10 @@
 
 #include <sndfile.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <cerrno>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -53,11 +53,11 @@ void releaseInterruptGuard()
     interruptedTemporary[0] = '\0';
 }
 
-}  // namespace
+} // namespace
 
 InputFile::InputFile(const std::string& path) : filePath(path)
 {
-    struct stat status{};
+    struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         fail(path, errno == ENOENT ? "no such file" : std::strerror(errno));
     }
@@ -70,7 +70,8 @@ InputFile::InputFile(const std::string& path) : filePath(path)
     SF_INFO info{};
     file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
-        fail(path, std::string("not an audio file that can be read (") + sf_strerror(nullptr) + ")");
+        fail(path,
+             std::string("not an audio file that can be read (") + sf_strerror(nullptr) + ")");
     }
     if (info.channels < 1 || info.samplerate < 1) {
         sf_close(file);
@@ -133,12 +134,13 @@ OutputFile::OutputFile(const std::string& path, int32_t channels, int32_t sample
     : targetPath(path)
 {
     const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty()) {
         fail(path, "names a folder, not a file");
     }
-    struct stat status{};
+    struct stat status {};
     if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         fail(path, "is a folder, not a file");
     }
@@ -209,4 +211,4 @@ void OutputFile::discard()
     }
 }
 
-}  // namespace render
+} // namespace render

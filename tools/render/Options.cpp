@@ -9,9 +9,9 @@ namespace render {
 namespace {
 
 struct OptionRow {
-    const char* name;       // "--block"
-    const char* shortName;  // "-o", or nullptr
-    const char* valueName;  // "N" for an option that takes a value, nullptr for a flag
+    const char* name;      // "--block"
+    const char* shortName; // "-o", or nullptr
+    const char* valueName; // "N" for an option that takes a value, nullptr for a flag
     const char* help;
     void (*apply)(Options& options, const std::string& value);
 };
@@ -42,7 +42,8 @@ const OptionRow kOptions[] = {
     {"--accumulate", nullptr, nullptr,
      "use the plug-in's accumulating entry on zeroed outputs instead of the replacing one",
      [](Options& o, const std::string&) { o.accumulate = true; }},
-    {"--module", nullptr, "PATH", "the plug-in module to load (default: vocoder.so beside this program)",
+    {"--module", nullptr, "PATH",
+     "the plug-in module to load (default: vocoder.so beside this program)",
      [](Options& o, const std::string& v) { o.modulePath = v; }},
     {"--list-params", nullptr, nullptr,
      "print every parameter's index, name, band, value and display text, then exit",
@@ -61,7 +62,7 @@ const OptionRow* findOption(const std::string& name)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 Options parseOptions(int argc, const char* const argv[])
 {
@@ -113,7 +114,8 @@ Options parseOptions(int argc, const char* const argv[])
         throw UsageError("missing MODULATOR: the voice recording to vocode (see --help)");
     }
     if (positional.size() > 2) {
-        throw UsageError(positional[2] + ": unexpected argument (give MODULATOR and at most one CARRIER)");
+        throw UsageError(positional[2] +
+                         ": unexpected argument (give MODULATOR and at most one CARRIER)");
     }
     options.modulatorPath = positional[0];
     if (positional.size() == 2) {
@@ -155,4 +157,4 @@ std::string usageText()
     return text;
 }
 
-}  // namespace render
+} // namespace render

@@ -14,11 +14,11 @@ namespace render {
 
 struct Options {
     std::string modulatorPath;
-    std::string carrierPath;  // empty: channel 1 of the modulator or a built-in carrier
+    std::string carrierPath; // empty: channel 1 of the modulator or a built-in carrier
     std::string outputPath;
-    std::string modulePath;   // empty: the module beside the executable
+    std::string modulePath; // empty: the module beside the executable
     std::optional<CarrierSpec> carrier;
-    std::vector<ParameterSetting> settings;  // applied in the order given
+    std::vector<ParameterSetting> settings; // applied in the order given
     int32_t blockFrames = 512;
     bool accumulate = false;
     bool listParams = false;
@@ -33,4 +33,4 @@ Options parseOptions(int argc, const char* const argv[]);
 // The help text, generated from the option table.
 std::string usageText();
 
-}  // namespace render
+} // namespace render

@@ -13,7 +13,7 @@ namespace {
 struct SettingRange {
     int32_t lowest;
     int32_t highest;
-    const char* unit;  // what the number means, for messages
+    const char* unit; // what the number means, for messages
 };
 
 // Indexed by group, in the order of core::ParameterGroup.
@@ -87,7 +87,7 @@ ParameterSetting parseRaw(const std::string& text, const std::string& key,
     return {static_cast<int32_t>(*index), static_cast<float>(*value), text};
 }
 
-}  // namespace
+} // namespace
 
 ParameterSetting parseParameterSetting(const std::string& text)
 {
@@ -103,4 +103,4 @@ ParameterSetting parseParameterSetting(const std::string& text)
     return parseRaw(text, key, setting);
 }
 
-}  // namespace render
+} // namespace render

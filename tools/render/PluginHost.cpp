@@ -36,19 +36,21 @@ intptr_t VST_CALL hostCallback(vst::AEffect*, int32_t opcode, int32_t index, int
     throw RenderError(path + ": " + why);
 }
 
-}  // namespace
+} // namespace
 
 PluginHost::PluginHost(const std::string& modulePath) : path(modulePath)
 {
     // Without a slash dlopen would search the library path instead of the file.
-    const std::string file = modulePath.find('/') == std::string::npos ? "./" + modulePath : modulePath;
+    const std::string file =
+        modulePath.find('/') == std::string::npos ? "./" + modulePath : modulePath;
     if (access(file.c_str(), F_OK) != 0) {
         fail(path, "no such module (give its path with --module PATH)");
     }
     library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* why = dlerror();
-        fail(path, std::string("cannot load the module (") + (why != nullptr ? why : "unknown") + ")");
+        fail(path,
+             std::string("cannot load the module (") + (why != nullptr ? why : "unknown") + ")");
     }
     void* symbol = dlsym(library, "VSTPluginMain");
     if (symbol == nullptr) {
@@ -186,4 +188,4 @@ std::string defaultModulePath()
     return folder.substr(0, slash + 1) + "vocoder.so";
 }
 
-}  // namespace render
+} // namespace render

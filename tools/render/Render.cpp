@@ -34,7 +34,7 @@ std::unique_ptr<SignalSource> chooseCarrier(const Options& options, InputFile& m
         return makeCarrier(*options.carrier, modulator.sampleRateHz());
     }
     if (modulator.channels() == 2) {
-        return nullptr;  // channel 1 of the modulator file
+        return nullptr; // channel 1 of the modulator file
     }
     throw UsageError(options.modulatorPath + ": has " + std::to_string(modulator.channels()) +
                      " channel" + (modulator.channels() == 1 ? "" : "s") +
@@ -54,7 +54,7 @@ void applySettings(const Options& options, PluginHost& host)
     }
 }
 
-}  // namespace
+} // namespace
 
 RenderSummary renderFile(const Options& options)
 {
@@ -138,4 +138,4 @@ void listParameters(const Options& options, std::FILE* out)
     host.close();
 }
 
-}  // namespace render
+} // namespace render

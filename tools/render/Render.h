@@ -19,4 +19,4 @@ RenderSummary renderFile(const Options& options);
 // One row per parameter: index, name, band (1..24), host value, display text.
 void listParameters(const Options& options, std::FILE* out);
 
-}  // namespace render
+} // namespace render
