@@ -149,7 +149,7 @@ bool parseNote(const std::string& text, int32_t& midiNote)
     return true;
 }
 
-CarrierSpec parseCarrierSpec(const std::string& text)
+CarrierChoice parseCarrier(const std::string& text)
 {
     const auto colon = text.find(':');
     const std::string kind = text.substr(0, colon);
@@ -161,49 +161,49 @@ CarrierSpec parseCarrierSpec(const std::string& text)
         if (!hasArgument || !hz || *hz <= 0.0) {
             reject(text, "expected saw:FREQ with FREQ a frequency in Hz above 0");
         }
-        return {CarrierSpec::Kind::Saw, *hz, 0, text};
+        return {CarrierChoice::Kind::Saw, *hz, 0, text};
     }
     if (kind == "chord") {
         int32_t note = 0;
         if (!hasArgument || !parseNote(argument, note)) {
             reject(text, "expected chord:NOTE with NOTE like C3, A#2, Bb2 or a MIDI number 0..127");
         }
-        return {CarrierSpec::Kind::Chord, noteHz(note), 0, text};
+        return {CarrierChoice::Kind::Chord, noteHz(note), 0, text};
     }
     if (kind == "noise") {
         if (!hasArgument) {
-            return {CarrierSpec::Kind::Noise, 0.0, 1, text};
+            return {CarrierChoice::Kind::Noise, 0.0, 1, text};
         }
         const auto seed = parseWholeNumber(argument);
         if (!seed || *seed < 0) {
             reject(text, "expected noise or noise:SEED with SEED a whole number from 0");
         }
-        return {CarrierSpec::Kind::Noise, 0.0, static_cast<uint64_t>(*seed), text};
+        return {CarrierChoice::Kind::Noise, 0.0, static_cast<uint64_t>(*seed), text};
     }
     reject(text, "unknown carrier (expected saw:FREQ, chord:NOTE or noise)");
 }
 
-std::unique_ptr<SignalSource> makeCarrier(const CarrierSpec& spec, double sampleRateHz)
+std::unique_ptr<SignalSource> makeCarrier(const CarrierChoice& choice, double sampleRateHz)
 {
-    if (spec.kind == CarrierSpec::Kind::Noise) {
-        return std::make_unique<NoiseCarrier>(spec.seed);
+    if (choice.kind == CarrierChoice::Kind::Noise) {
+        return std::make_unique<NoiseCarrier>(choice.seed);
     }
     std::vector<double> frequenciesHz;
-    if (spec.kind == CarrierSpec::Kind::Saw) {
-        frequenciesHz.push_back(spec.frequencyHz);
+    if (choice.kind == CarrierChoice::Kind::Saw) {
+        frequenciesHz.push_back(choice.frequencyHz);
     } else {
         for (int32_t semitones : kTriad) {
-            frequenciesHz.push_back(spec.frequencyHz * std::pow(2.0, semitones / 12.0));
+            frequenciesHz.push_back(choice.frequencyHz * std::pow(2.0, semitones / 12.0));
         }
     }
     for (double hz : frequenciesHz) {
         if (hz >= 0.5 * sampleRateHz) {
-            throw RenderError("--carrier " + spec.text + ": " + std::to_string(std::lround(hz)) +
+            throw RenderError("--carrier " + choice.text + ": " + std::to_string(std::lround(hz)) +
                               " Hz is not below half the sample rate (" +
                               std::to_string(std::lround(sampleRateHz)) + " Hz)");
         }
     }
-    const double level = spec.kind == CarrierSpec::Kind::Saw ? kSawLevel : kChordVoiceLevel;
+    const double level = choice.kind == CarrierChoice::Kind::Saw ? kSawLevel : kChordVoiceLevel;
     return std::make_unique<SawCarrier>(frequenciesHz, level, sampleRateHz);
 }
 

@@ -21,7 +21,7 @@ class SignalSource {
     virtual void fill(float* samples, int32_t frames) = 0;
 };
 
-struct CarrierSpec {
+struct CarrierChoice {
     enum class Kind { Saw, Chord, Noise } kind;
     double frequencyHz; // saw: its frequency; chord: the root's
     uint64_t seed;      // noise only
@@ -29,7 +29,7 @@ struct CarrierSpec {
 };
 
 // Throws UsageError naming the argument when it is not one of the forms above.
-CarrierSpec parseCarrierSpec(const std::string& text);
+CarrierChoice parseCarrier(const std::string& text);
 
 // MIDI note of "C3", "A#2", "Bb2", "C-1" or "60"; nothing if malformed or
 // outside 0..127.
@@ -37,6 +37,6 @@ bool parseNote(const std::string& text, int32_t& midiNote);
 
 // Throws RenderError when a frequency of the carrier lies at or above half the
 // sample rate.
-std::unique_ptr<SignalSource> makeCarrier(const CarrierSpec& spec, double sampleRateHz);
+std::unique_ptr<SignalSource> makeCarrier(const CarrierChoice& choice, double sampleRateHz);
 
 } // namespace render

@@ -32,7 +32,7 @@ const OptionRow kOptions[] = {
     {"--carrier", nullptr, "KIND",
      "built-in carrier for a mono modulator: saw:FREQ (Hz), chord:NOTE (C3, A#2, Bb2 or a MIDI "
      "number; a major triad), noise[:SEED]",
-     [](Options& o, const std::string& v) { o.carrier = parseCarrierSpec(v); }},
+     [](Options& o, const std::string& v) { o.carrier = parseCarrier(v); }},
     {"--set", nullptr, "PARAM=VALUE",
      "set a parameter before rendering: INDEX=VALUE (0..119, host value 0..1) or "
      "GROUP:BAND=SETTING (active 0/1, SynFreq and AnaFreq grid index 0..200, Panning -50..50, "

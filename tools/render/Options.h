@@ -17,7 +17,7 @@ struct Options {
     std::string carrierPath; // empty: channel 1 of the modulator or a built-in carrier
     std::string outputPath;
     std::string modulePath; // empty: the module beside the executable
-    std::optional<CarrierSpec> carrier;
+    std::optional<CarrierChoice> carrier;
     std::vector<ParameterSetting> settings; // applied in the order given
     int32_t blockFrames = 512;
     bool accumulate = false;
