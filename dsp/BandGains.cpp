@@ -1,13 +1,13 @@
 #include "BandGains.h"
 
-#include <cmath>
+#include "PortableMath.h"
 
 namespace dsp {
 
 VolumeTable::VolumeTable()
 {
     for (int32_t v = kMinVolume; v <= kMaxVolume; ++v) {
-        gains[v] = static_cast<float>(std::pow(10.0, static_cast<double>(v - kUnityVolume) * 0.025));
+        gains[v] = static_cast<float>(portable::powerOfTen(static_cast<double>(v - kUnityVolume) * 0.025));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "FilterDesign.h"
 
-#include <cmath>
+#include "PortableMath.h"
 
 namespace dsp {
 namespace {
@@ -8,6 +8,8 @@ namespace {
 constexpr double kPiTimes105 = 3.2986722862692828;  // pi * 1.05
 constexpr double kPiOver105 = 2.9919930034188504;   // pi / 1.05
 constexpr double kZetaAngle = 1.515818455357075;    // 0.4825 pi: damping cos() = 0.055, Q about 9.1
+// cos(kZetaAngle) correctly rounded, written out so that no build's cos() is asked.
+constexpr double kZeta = 0.05495017991244594;
 constexpr double kHalfPi = 1.5707963267948966;
 // Where the prewarped angle would reach pi/2 (the design frequency at half the
 // sample rate) it is held here instead: tan() stays positive and finite, a2
@@ -19,7 +21,7 @@ AllpassCoefficients designSection(double angle, double zeta)
     if (!(angle < kHalfPi)) {
         angle = kHeldAngle;
     }
-    const double k = std::tan(angle);
+    const double k = portable::tan(angle);
     const double g = 1.0 / ((2.0 * k * zeta + 1.0) + k * k);
     return {static_cast<float>((2.0 * k * k - 2.0) * g),
             static_cast<float>(((1.0 - 2.0 * k * zeta) + k * k) * g)};
@@ -30,7 +32,7 @@ AllpassCoefficients designSection(double angle, double zeta)
 void designFilterTables(float sampleRateHz, CoefficientTables& tables)
 {
     double w = kGridStartHz / static_cast<double>(sampleRateHz);
-    const double zeta = std::cos(kZetaAngle);
+    const double zeta = kZeta;
     for (int32_t i = 0; i < kGridPoints; ++i) {
         tables.upperTable[i] = designSection(w * kPiTimes105, zeta);
         tables.lowerTable[i] = designSection(w * kPiOver105, zeta);
