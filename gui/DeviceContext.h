@@ -1,0 +1,41 @@
+// What the toolkit draws with: a surface that copies bitmap rectangles, fills
+// solid rectangles and draws status text, all relative to a viewport origin.
+// One implementation paints a window through GDI, the other a pixel buffer.
+#pragma once
+
+#include <cstdint>
+
+namespace gui {
+
+class Bitmap;
+class SolidBrush;
+
+// Pixel rectangle; right and bottom are exclusive.
+struct Rect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+// GUI thread: a device context belongs to the thread that paints.
+class DeviceContext {
+public:
+    virtual ~DeviceContext() = default;
+
+    // Copies the width x height rectangle at (srcX, srcY) of the bitmap to
+    // (x, y). The rectangle is passed on unchanged: pixels it names outside the
+    // bitmap are whatever the platform's copy makes of them. Returns the
+    // platform's success value.
+    virtual int32_t copyBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t width,
+                               int32_t height, int32_t srcX, int32_t srcY) = 0;
+    virtual void fillRect(const Rect& rect, const SolidBrush& brush) = 0;
+    // Absolute, not added to the current origin.
+    virtual void setViewportOrigin(int32_t x, int32_t y) = 0;
+    // The status line look: the rectangle filled with the 3D face colour inside
+    // a raised one-pixel border, the text in the fixed-pitch font, left-aligned
+    // and vertically centred.
+    virtual void drawStatusText(const Rect& rect, const char* text) = 0;
+};
+
+}  // namespace gui

@@ -1,0 +1,7 @@
+#include "ModuleInstance.h"
+
+namespace gui {
+
+void* moduleInstance = nullptr;
+
+}  // namespace gui

@@ -1,0 +1,59 @@
+// Our own device context: a 32-bit pixel buffer (0x00RRGGBB, top row first)
+// with the same operations as a window's GDI context. The Linux editor paints
+// its window from it and every test reads its pixels.
+#pragma once
+
+#include "DeviceContext.h"
+
+#include <vector>
+
+namespace gui {
+
+class RasterContext : public DeviceContext {
+public:
+    // The classic Windows 3D colours the status line is drawn in.
+    static constexpr uint32_t kFaceColour = 0xD4D0C8;
+    static constexpr uint32_t kHighlightColour = 0xFFFFFF;
+    static constexpr uint32_t kShadowColour = 0x808080;
+    static constexpr uint32_t kTextColour = 0x000000;
+    // Text starts this many pixels inside the border.
+    static constexpr int32_t kTextIndent = 3;
+
+    // GUI thread, as is every operation. All pixels start as fill.
+    RasterContext(int32_t widthIn, int32_t heightIn, uint32_t fill = 0);
+
+    // Copies only where both the bitmap and the buffer have pixels: the parts
+    // of the rectangle outside either are left as they are.
+    int32_t copyBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t width, int32_t height,
+                       int32_t srcX, int32_t srcY) override;
+    void fillRect(const Rect& rect, const SolidBrush& brush) override;
+    void setViewportOrigin(int32_t x, int32_t y) override;
+    void drawStatusText(const Rect& rect, const char* text) override;
+
+    // Everything drawn afterwards is limited to this rectangle (buffer
+    // coordinates), as a window paint is to its update region.
+    void setClipRect(const Rect& rect);
+    void clearClipRect();
+    void fill(uint32_t colour);
+
+    int32_t getWidth() const { return width; }
+    int32_t getHeight() const { return height; }
+    const uint32_t* pixels() const { return buffer.data(); }
+    uint32_t pixel(int32_t x, int32_t y) const;
+    int32_t getOriginX() const { return originX; }
+    int32_t getOriginY() const { return originY; }
+
+private:
+    // rect moved by the origin and cut to the clip rectangle.
+    Rect toDevice(const Rect& rect) const;
+    void fillDevice(const Rect& rect, uint32_t colour);
+
+    int32_t width;
+    int32_t height;
+    std::vector<uint32_t> buffer;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    Rect clip;
+};
+
+}  // namespace gui

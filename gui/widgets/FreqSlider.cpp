@@ -1,0 +1,116 @@
+#include "widgets/FreqSlider.h"
+
+#include "Bitmap.h"
+
+namespace gui {
+namespace {
+
+constexpr int32_t kTrackWidth = 30;
+constexpr int32_t kHandleRows = 15;
+// A press starts a drag within 17 rows from the handle's top.
+constexpr int32_t kGrabRows = 17;
+constexpr int32_t kLitHandleRow = 16;
+
+}  // namespace
+
+FreqSlider::FreqSlider(Bitmap* trackIn, Bitmap* handleIn) : track(trackIn), handle(handleIn) {}
+
+void FreqSlider::store(int32_t position, int32_t marker)
+{
+    state.store(pack(position, marker), std::memory_order_relaxed);
+}
+
+// Changes the position only: a concurrent setMarker keeps its half.
+void FreqSlider::storePosition(int32_t position)
+{
+    uint64_t s = state.load(std::memory_order_relaxed);
+    while (!state.compare_exchange_weak(s, pack(position, unpackMarker(s)),
+                                        std::memory_order_relaxed)) {
+    }
+}
+
+void FreqSlider::setValue(int32_t v)
+{
+    storePosition(kTravel - v);
+    requestRepaint();
+}
+
+void FreqSlider::setMarker(int32_t v)
+{
+    uint64_t s = state.load(std::memory_order_relaxed);
+    while (!state.compare_exchange_weak(s, pack(unpackPosition(s), kTravel - v),
+                                        std::memory_order_relaxed)) {
+    }
+    requestRepaint();
+}
+
+void FreqSlider::setValueAndMarker(int32_t v, int32_t m)
+{
+    store(kTravel - v, kTravel - m);
+    requestRepaint();
+}
+
+void FreqSlider::draw(DeviceContext& dc)
+{
+    const uint64_t s = state.load(std::memory_order_relaxed);
+    const int32_t position = unpackPosition(s);
+    const int32_t marker = unpackMarker(s);
+    if (track != nullptr && position > 0) {
+        track->copyTo(dc, 0, 0, kTrackWidth, position, 0, 0);
+    }
+    if (handle != nullptr) {
+        handle->copyTo(dc, 0, position, kTrackWidth, kHandleRows, 0,
+                       position == marker ? kLitHandleRow : 0);
+    }
+    if (track != nullptr && position < kTravel) {
+        track->copyTo(dc, 0, position + kHandleRows, kTrackWidth, kTravel - position, 0,
+                      position + kHandleRows);
+    }
+}
+
+void FreqSlider::onEvent(int32_t type, int32_t, int32_t y)
+{
+    const uint64_t s = state.load(std::memory_order_relaxed);
+    const int32_t position = unpackPosition(s);
+    switch (type) {
+    case LeftUp:
+        dragging = false;
+        break;
+    case LeftDown: {
+        const int64_t offset = static_cast<int64_t>(y) - position;
+        if (offset >= 0 && offset < kGrabRows) {
+            dragging = true;
+            grabOffset = static_cast<int32_t>(offset);
+        }
+        break;
+    }
+    case RightDown: {
+        const int32_t marker = unpackMarker(s);
+        storePosition(marker);
+        binding.report(kTravel - marker);
+        requestRepaint();
+        break;
+    }
+    case Drag: {
+        if (!dragging) {
+            break;
+        }
+        int64_t p = static_cast<int64_t>(y) - grabOffset;
+        if (p > kTravel) {
+            p = kTravel;
+        }
+        if (p < 0) {
+            p = 0;
+        }
+        const int32_t next = static_cast<int32_t>(p);
+        storePosition(next);
+        binding.report(kTravel - next);
+        requestRepaint();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace gui

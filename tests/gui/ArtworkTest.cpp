@@ -1,0 +1,267 @@
+// Guards the artwork's frame layouts where widgets depend on them, and renders
+// every bitmap, alone and assembled into the full editor through the toolkit,
+// to gui-test-output/artwork-sheet.png for a person to look at.
+#include "Probe.h"
+#include "TopContainer.h"
+#include "raster/PngWriter.h"
+#include "widgets/BandCountStrip.h"
+#include "widgets/FilmKnob.h"
+#include "widgets/FreqSlider.h"
+#include "widgets/Panel.h"
+#include "widgets/StepButton.h"
+#include "widgets/TextLine.h"
+#include "widgets/ToggleLed.h"
+#include "widgets/VolumeSlider.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace guitest {
+namespace {
+
+using namespace gui;
+
+constexpr uint32_t kPanel = 0x42424A;  // (66, 66, 74)
+
+struct Loaded {
+    explicit Loaded(int32_t id) : bitmap(id) { bitmap.getSize(width, height); }
+    uint32_t at(int32_t x, int32_t y) const
+    {
+        return bitmap.pixels()[static_cast<std::size_t>(y * width + x)];
+    }
+    bool rowIsPanel(int32_t y) const
+    {
+        for (int32_t x = 0; x < width; ++x) {
+            if (at(x, y) != kPanel) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::vector<uint32_t> block(int32_t x0, int32_t y0, int32_t w, int32_t h) const
+    {
+        std::vector<uint32_t> out;
+        for (int32_t y = y0; y < y0 + h; ++y) {
+            for (int32_t x = x0; x < x0 + w; ++x) {
+                out.push_back(at(x, y));
+            }
+        }
+        return out;
+    }
+    Bitmap bitmap;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+TEST(ArtworkTest, RowsThatOtherPartsDrawOverOrSkipStayPanelColoured)
+{
+    // Handles: the row below each 15-row frame is never drawn.
+    EXPECT_TRUE(Loaded(207).rowIsPanel(15));
+    EXPECT_TRUE(Loaded(207).rowIsPanel(31));
+    EXPECT_TRUE(Loaded(212).rowIsPanel(15));
+    // The header legends' last two rows are painted over the step buttons'
+    // first two, so both are panel colour and either order looks the same.
+    const Loaded headers(213);
+    EXPECT_TRUE(headers.rowIsPanel(18));
+    EXPECT_TRUE(headers.rowIsPanel(19));
+    const Loaded rocker(205);
+    for (int32_t state = 0; state < 3; ++state) {
+        EXPECT_TRUE(rocker.rowIsPanel(28 * state));
+        EXPECT_TRUE(rocker.rowIsPanel(28 * state + 1));
+    }
+}
+
+TEST(ArtworkTest, SeparatorMarksCoverColumnsElevenToNineteenOfEachBand)
+{
+    const Loaded separator(210);
+    for (int32_t band = 0; band < 24; ++band) {
+        for (int32_t x = 0; x < 32; ++x) {
+            bool marked = false;
+            for (int32_t y = 0; y < 15; ++y) {
+                marked = marked || separator.at(32 * band + x, y) != kPanel;
+            }
+            EXPECT_EQ(marked, x >= 11 && x <= 19) << "band " << band << " x " << x;
+        }
+    }
+}
+
+TEST(ArtworkTest, EveryFrameOfEveryStripIsItsOwnPicture)
+{
+    for (int32_t id : {208, 209}) {
+        const Loaded film(id);
+        std::set<std::vector<uint32_t>> frames;
+        for (int32_t f = 0; f < 31; ++f) {
+            frames.insert(film.block(0, 30 * f, 30, 30));
+        }
+        EXPECT_EQ(frames.size(), 31u) << id;
+    }
+    const Loaded led(203);
+    EXPECT_NE(led.block(0, 0, 32, 16), led.block(0, 16, 32, 16));
+    const Loaded handle(207);
+    EXPECT_NE(handle.block(0, 0, 30, 15), handle.block(0, 16, 30, 15));
+    const Loaded rocker(205);
+    std::set<std::vector<uint32_t>> states;
+    for (int32_t s = 0; s < 3; ++s) {
+        states.insert(rocker.block(0, 28 * s, 50, 28));
+    }
+    EXPECT_EQ(states.size(), 3u);
+    const Loaded cells(204);
+    std::set<std::vector<uint32_t>> counts;
+    for (int32_t c = 0; c < 9; ++c) {
+        counts.insert(cells.block(30 * c, 0, 30, 20));
+    }
+    EXPECT_EQ(counts.size(), 9u);
+}
+
+// The editor's picture: 132 slots as the editor lays them out, with the
+// controls set to a spread of values so every kind of frame shows.
+class EditorPreview : public ControlListener {
+public:
+    EditorPreview()
+        : track(206), synHandle(207), panFilm(208), anaFilm(209), separator(210), labels(211),
+          volumeHandle(212), led(203), rocker(205)
+    {
+        std::vector<ChildRect> rects;
+        for (int32_t group = 0; group < 5; ++group) {
+            static const int32_t tops[] = {62, 95, 325, 355, 400};
+            static const int32_t bottoms[] = {78, 310, 355, 385, 515};
+            for (int32_t b = 0; b < 24; ++b) {
+                rects.push_back({20 + 32 * b, tops[group], 52 + 32 * b, bottoms[group]});
+            }
+        }
+        const ChildRect others[] = {{20, 80, 788, 95},   {20, 310, 788, 325}, {20, 385, 788, 400},
+                                    {20, 515, 788, 530}, {0, 80, 20, 530},    {0, 530, 0, 550},
+                                    {5, 5, 315, 55},     {330, 25, 600, 45},  {610, 22, 660, 50},
+                                    {670, 22, 720, 50},  {730, 22, 780, 50},  {380, 4, 780, 24}};
+        rects.insert(rects.end(), std::begin(others), std::end(others));
+        top.setOwning(true);
+        top.setChildRects(132, rects.data());
+        top.setBackgroundColor(66, 66, 74);
+        for (int32_t s = 120; s < 124; ++s) {
+            top.addChild(s, new Panel(&separator.bitmap));
+        }
+        top.addChild(124, new Panel(&labels.bitmap));
+        status = new TextLine(100, nullptr);
+        top.addChild(125, status);
+        auto* title = new Panel(new Bitmap(202));
+        title->setOwning(true);
+        top.addChild(126, title);
+        auto* strip = new BandCountStrip(new Bitmap(204));
+        strip->setOwning(true);
+        top.addChild(127, strip);
+        for (int32_t s = 128; s < 131; ++s) {
+            buttons[s - 128] = new StepButton(&rocker.bitmap);
+            top.addChild(s, buttons[s - 128]);
+        }
+        auto* headers = new Panel(new Bitmap(213));
+        headers->setOwning(true);
+        top.addChild(131, headers);
+        for (int32_t b = 0; b < 24; ++b) {
+            leds[b] = new ToggleLed(&led.bitmap);
+            top.addChild(b, leds[b]);
+            synSliders[b] = new FreqSlider(&track.bitmap, &synHandle.bitmap);
+            top.addChild(24 + b, synSliders[b]);
+            anaKnobs[b] = new FilmKnob(&anaFilm.bitmap, 31, 0, 200, 0);
+            top.addChild(48 + b, anaKnobs[b]);
+            panKnobs[b] = new FilmKnob(&panFilm.bitmap, 31, -50, 50, 0);
+            top.addChild(72 + b, panKnobs[b]);
+            volumeSliders[b] = new VolumeSlider(&track.bitmap, &volumeHandle.bitmap);
+            top.addChild(96 + b, volumeSliders[b]);
+        }
+        top.attach(&repaints, 0, 790, 550);
+        for (int32_t b = 0; b < 24; ++b) {
+            const int32_t frequency = 8 + 8 * b;
+            leds[b]->setState(b % 7 == 3 ? 0 : 1);
+            synSliders[b]->setValueAndMarker(b % 5 == 2 ? frequency + 20 : frequency, frequency);
+            anaKnobs[b]->setValue(frequency);
+            panKnobs[b]->setValue(b % 2 == 0 ? -b * 2 : b * 2);
+            volumeSliders[b]->setValue(b == 0 ? 100 : b == 23 ? 0 : 60 + (b * 13) % 40);
+        }
+        status->setText(" Band  1   Ana 75 Hz   Syn 75 Hz   Pan Ctr   Gain  0.0 dB");
+        buttons[1]->onEvent(LeftDown, 40, 10);  // Spread's plus side held
+    }
+    void valueChanged(int32_t, int32_t) override {}
+
+    Loaded track, synHandle, panFilm, anaFilm, separator, labels, volumeHandle, led, rocker;
+    RepaintLog repaints;
+    TopContainer top;
+    TextLine* status = nullptr;
+    StepButton* buttons[3] = {};
+    ToggleLed* leds[24] = {};
+    FreqSlider* synSliders[24] = {};
+    FilmKnob* anaKnobs[24] = {};
+    FilmKnob* panKnobs[24] = {};
+    VolumeSlider* volumeSliders[24] = {};
+};
+
+std::string outputPath(const std::string& name)
+{
+    std::filesystem::create_directories(GUI_TEST_OUTPUT_DIR);
+    return std::string(GUI_TEST_OUTPUT_DIR) + "/" + name;
+}
+
+TEST(ArtworkTest, EditorPicturePartialRedrawEqualsFullPaint)
+{
+    EditorPreview editor;
+    RasterContext full(790, 550);
+    editor.top.drawAll(full);
+    // Move every control, redraw only what changed, and compare with a full
+    // paint of the same state: partial redraws leave no stale pixels.
+    for (int32_t b = 0; b < 24; ++b) {
+        editor.anaKnobs[b]->setValue(200 - 8 * b);
+        editor.volumeSliders[b]->setValue(b * 4);
+        editor.synSliders[b]->setValueAndMarker(200 - 8 * b, 200 - 8 * b);
+        editor.leds[b]->setState(b % 2);
+    }
+    editor.buttons[1]->onEvent(LeftUp, 0, 0);
+    editor.top.draw(full);
+    RasterContext fresh(790, 550);
+    editor.top.drawAll(fresh);
+    int32_t differing = 0;
+    for (int32_t y = 0; y < 550; ++y) {
+        for (int32_t x = 0; x < 790; ++x) {
+            differing += full.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+        }
+    }
+    if (differing != 0) {
+        writePng(outputPath("partial-redraw.png"), 790, 550, full.pixels());
+    }
+    EXPECT_EQ(differing, 0) << "see partial-redraw.png";
+    // Gaps between rectangles show the panel colour.
+    EXPECT_EQ(fresh.pixel(320, 10), kPanel);
+    EXPECT_EQ(fresh.pixel(789, 300), kPanel);
+}
+
+TEST(ArtworkTest, WritesTheArtworkSheet)
+{
+    // Left: the tall strips side by side; right: the wide pieces above the
+    // assembled editor.
+    RasterContext sheet(1160, 950, 0x2A2A30);
+    struct Placed {
+        int32_t id;
+        int32_t x;
+        int32_t y;
+    };
+    const Placed placed[] = {{209, 10, 10},  {208, 50, 10},  {206, 90, 10},  {207, 130, 10},
+                             {212, 130, 52}, {203, 170, 10}, {205, 212, 10}, {211, 272, 10},
+                             {202, 360, 10}, {213, 690, 10}, {204, 690, 40}, {210, 360, 70}};
+    for (const Placed& p : placed) {
+        const Loaded art(p.id);
+        art.bitmap.copyTo(sheet, p.x, p.y, art.width, art.height, 0, 0);
+    }
+    EditorPreview editor;
+    RasterContext picture(790, 550);
+    editor.top.drawAll(picture);
+    const Bitmap editorImage(790, 550, picture.pixels());
+    editorImage.copyTo(sheet, 360, 100, 790, 550, 0, 0);
+    const std::string sheetPath = outputPath("artwork-sheet.png");
+    const std::string editorPath = outputPath("editor-preview.png");
+    EXPECT_TRUE(writePng(sheetPath, 1160, 950, sheet.pixels()));
+    EXPECT_TRUE(writePng(editorPath, 790, 550, picture.pixels()));
+    std::printf("artwork sheet: %s\neditor preview: %s\n", sheetPath.c_str(), editorPath.c_str());
+}
+
+}  // namespace
+}  // namespace guitest
