@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Builds both Windows modules (presets win32 and win64), checks their import
+# and export tables, runs the Windows test host on each under Wine (a fresh
+# prefix in a temporary folder, a virtual X display) and requires each DLL's
+# renders to equal the Linux module's bit for bit. The Linux module and its
+# renderer come from the linux preset (build/linux), built here if needed.
+# One PASS or FAIL line per check; the last line is "N passed, M failed".
+# Non-interactive and bounded in time: fit for CI as root on a fresh machine.
+set -uo pipefail
+
+top="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$top"
+jobs="$(nproc)"
+work="$(mktemp -d "${TMPDIR:-/tmp}/vocoder-wine.XXXXXX")"
+logs="$work/logs"
+mkdir -p "$logs"
+
+passed=0
+failed=0
+pass() { echo "PASS $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL $1"; failed=$((failed + 1)); }
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit $?
+}
+# Runs a command with its output in a log; on failure shows the log's end.
+step() {
+  local name="$1" log="$logs/$(tr -c 'A-Za-z0-9' '_' <<<"$1").log"
+  shift
+  if "$@" >"$log" 2>&1; then
+    pass "$name"
+    return 0
+  fi
+  fail "$name"
+  tail -n 30 "$log" | sed 's/^/    /'
+  return 1
+}
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+
+xvfb_pid=""
+cleanup() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    timeout 20 wineserver -k >/dev/null 2>&1 || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# --- tools -------------------------------------------------------------------
+if ! command -v wine >/dev/null || ! command -v Xvfb >/dev/null || ! dpkg-query -W wine32:i386 >/dev/null 2>&1; then
+  step "Wine and Xvfb installed" "$top/scripts/install-wine.sh" || finish
+fi
+
+# --- builds --------------------------------------------------------------------
+configure() {
+  local preset="$1"
+  [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset"
+}
+build_linux() {
+  configure linux && cmake --build build/linux -j "$jobs" --target vocoder linux_render compare_renders
+}
+build_windows() {
+  configure "$1" && cmake --build "build/$1" -j "$jobs"
+}
+t0="$(now)"
+step "linux module and renderer build (build/linux)" build_linux
+linux_ok=$?
+for arch in win32 win64; do
+  step "$arch build (build/$arch/vocoder.dll, test host)" build_windows "$arch"
+  eval "${arch}_ok=$?"
+done
+echo "    builds took $(elapsed "$t0") s"
+
+# --- import and export tables ---------------------------------------------------
+declare -A format=([win32]=pei-i386 [win64]=pei-x86-64)
+for arch in win32 win64; do
+  ok_var="${arch}_ok"
+  [ "${!ok_var}" -eq 0 ] || continue
+  while IFS= read -r line; do
+    case "$line" in
+      PASS\ *) pass "${line#PASS }" ;;
+      FAIL\ *) fail "${line#FAIL }" ;;
+    esac
+  done < <(tests/windows/check_dll.sh "build/$arch/vocoder.dll" "${format[$arch]}")
+done
+
+# --- the Linux reference ----------------------------------------------------------
+linux_bin="$work/linux.bin"
+if [ "$linux_ok" -eq 0 ]; then
+  step "linux module through the host suite" timeout 300 build/linux/tests/linux_render build/linux/vocoder.so "$linux_bin"
+  linux_ok=$?
+fi
+
+# --- Wine -------------------------------------------------------------------------
+export WINEPREFIX="$work/prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko installers in a prefix that only runs a console program.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+DISPLAY_NUMBER=""
+# A free display number: no lock file and no socket.
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    DISPLAY_NUMBER="$n"
+    break
+  fi
+done
+if [ -n "$DISPLAY_NUMBER" ]; then
+  Xvfb ":$DISPLAY_NUMBER" -screen 0 1024x768x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$DISPLAY_NUMBER"
+  for _ in $(seq 1 50); do
+    [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
+    sleep 0.1
+  done
+fi
+if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+  pass "virtual X display $DISPLAY"
+else
+  fail "virtual X display"
+  finish
+fi
+
+t0="$(now)"
+# The first start of a prefix takes 30 to 60 s on a slow machine.
+if step "fresh Wine prefix (wineboot)" timeout 240 wineboot --init; then
+  timeout 60 wineserver --wait >/dev/null 2>&1 || true
+fi
+echo "    Wine set-up took $(elapsed "$t0") s"
+
+t0="$(now)"
+for arch in win32 win64; do
+  ok_var="${arch}_ok"
+  [ "${!ok_var}" -eq 0 ] || continue
+  for mode in "" --x87-single; do
+    out="$work/$arch${mode:+-x87}.bin"
+    label="$arch host suite under Wine${mode:+ (x87 single precision)}"
+    log="$logs/host-$arch${mode:+-x87}.log"
+    # Relative paths: Wine maps the current folder to a drive of its own.
+    if timeout 120 wine "build/$arch/tests/test-host.exe" "build/$arch/vocoder.dll" "$(realpath --relative-to=. "$out")" $mode >"$log" 2>&1; then
+      pass "$label: $(tail -n 1 "$log")"
+    else
+      fail "$label"
+      tail -n 30 "$log" | sed 's/^/    /'
+      continue
+    fi
+    if [ "$linux_ok" -eq 0 ]; then
+      label="$arch${mode:+ (x87 single precision)} renders equal the linux module's bit for bit"
+      if result="$(build/linux/tests/compare_renders "$linux_bin" "$out" 2>&1)"; then
+        pass "$label: $result"
+      else
+        fail "$label: $result"
+      fi
+    fi
+  done
+done
+echo "    Windows tests took $(elapsed "$t0") s"
+
+finish
