@@ -1,5 +1,11 @@
 #include "VocoderPlugin.h"
 
+#include "widgets/FilmKnob.h"
+#include "widgets/FreqSlider.h"
+#include "widgets/TextLine.h"
+#include "widgets/ToggleLed.h"
+#include "widgets/VolumeSlider.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +35,7 @@ VocoderPlugin::VocoderPlugin(vst::HostCallback host) : GuiPlugBase(host, 1, kNum
     setNumInputs(2);
     setNumOutputs(2);
     setUniqueID(kUniqueId);
+    buildEditor();
     // The tables and band sets start out built for the default rate, so nothing
     // before the host's first effSetSampleRate runs on undefined coefficients.
     dsp::designFilterTables(kDefaultSampleRateHz, tables.initialSlot());
@@ -44,7 +51,10 @@ VocoderPlugin::VocoderPlugin(vst::HostCallback host) : GuiPlugBase(host, 1, kNum
     dsp::clearSignalState(signal);
 }
 
-VocoderPlugin::~VocoderPlugin() = default;
+VocoderPlugin::~VocoderPlugin()
+{
+    destroyEditorTree();
+}
 
 void VocoderPlugin::applyDefaults()
 {
@@ -57,7 +67,13 @@ void VocoderPlugin::applyDefaults()
         settings.volume[b].store(dsp::kUnityVolume, relaxed);
         settings.pan[b].store(0, relaxed);
         settings.active[b].store(1, relaxed);
+        leds[b]->setState(1);
+        synSliders[b]->setValueAndMarker(8 + 8 * b, 8 + 8 * b);
+        anaKnobs[b]->setValue(8 + 8 * b);
+        panKnobs[b]->setValue(0);
+        volumeSliders[b]->setValue(dsp::kUnityVolume);
     }
+    statusLine->setText("");
     markChanged();
 }
 
@@ -93,6 +109,8 @@ void VocoderPlugin::setParameter(int32_t index, float value)
         break;
     }
     markChanged();
+    showSetting(at.group, b, setting);
+    updateStatusLine(b);
 }
 
 float VocoderPlugin::getParameter(int32_t index)
@@ -185,8 +203,7 @@ void VocoderPlugin::processBlock(float** inputs, float** outputs, int32_t sample
     }
     applyPendingChanges();
     const dsp::DenormalGuard flushSubnormals;
-    dsp::runBandLoop(signal, activeBands, inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames,
-                     mode);
+    bandLoop.run(signal, activeBands, inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames, mode);
 }
 
 void VocoderPlugin::applyPendingChanges()

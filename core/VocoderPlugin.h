@@ -6,12 +6,25 @@
 #include "GuiPlugBase.h"
 #include "ParameterModel.h"
 #include "TripleBuffer.h"
+#include "Widget.h"
 
 #include <atomic>
 
+namespace gui {
+class Bitmap;
+class BandCountStrip;
+class FilmKnob;
+class FreqSlider;
+class StepButton;
+class TextLine;
+class ToggleLed;
+class TopContainer;
+class VolumeSlider;
+}  // namespace gui
+
 namespace core {
 
-class VocoderPlugin : public GuiPlugBase {
+class VocoderPlugin : public GuiPlugBase, public gui::ControlListener {
 public:
     static constexpr int32_t kUniqueId = vst::fourCC("KwRb");
     static constexpr std::size_t kProgramNameCapacity = 40;
@@ -41,6 +54,16 @@ public:
     void applyDefaults();
     void rebuildFilterTables();
 
+    // Editor's GUI thread: a control moved by the user.
+    void valueChanged(int32_t id, int32_t value) override;
+    // Reset to count bands (16..24) spread evenly over the grid.
+    void resetBands(int32_t count);
+    // Any thread: the status line describes this band.
+    void updateStatusLine(int32_t band);
+
+    gui::TopContainer* getTopContainer() const { return topContainer; }
+    gui::TextLine* statusLineWidget() const { return statusLine; }
+
     const BandSettings& bandSettings() const { return settings; }
 
     // Audio thread (or a test with no audio running): takes every change made
@@ -48,6 +71,10 @@ public:
     void applyPendingChanges();
     const dsp::SignalState& signalState() const { return signal; }
     const dsp::CoefficientTables& currentTables() const { return tables.readSlot(); }
+    // Tests and benchmarks, with no audio running: the band loop's instruction
+    // set (the fastest this processor runs unless chosen); false if refused.
+    bool selectKernelPath(dsp::KernelPath path) { return bandLoop.selectPath(path); }
+    dsp::KernelPath kernelPath() const { return bandLoop.path(); }
 
 private:
     void processBlock(float** inputs, float** outputs, int32_t sampleFrames, dsp::OutputMode mode);
@@ -57,12 +84,37 @@ private:
     void updateBandGains(int32_t band);
     void markChanged() { settingsGeneration.fetch_add(1, std::memory_order_release); }
 
+    // The editor: built once with the plug-in, torn down with it.
+    void buildEditor();
+    void destroyEditorTree();
+    // Moves the band's control to the new setting, without a report back.
+    void showSetting(int32_t group, int32_t band, int32_t setting);
+    // The collective actions of the step buttons: +1 or -1 a press.
+    void shiftBands(int32_t direction);
+    void spreadBands(int32_t direction);
+    void gainBands(int32_t direction);
+
     // Owned by the audio thread.
     dsp::SignalState signal{};
+    dsp::BandLoop bandLoop;
     // Published by setSampleRate, taken by the audio thread.
     TripleBuffer<dsp::CoefficientTables> tables;
     BandSettings settings{};
     char programName[kProgramNameCapacity] = {};
+
+    // The widget tree owns every widget; these references are for the bridge.
+    gui::TopContainer* topContainer = nullptr;
+    gui::TextLine* statusLine = nullptr;
+    gui::FilmKnob* panKnobs[dsp::kBands] = {};
+    gui::FilmKnob* anaKnobs[dsp::kBands] = {};
+    gui::StepButton* gainButton = nullptr;
+    gui::StepButton* spreadButton = nullptr;
+    gui::StepButton* shiftButton = nullptr;
+    gui::FreqSlider* synSliders[dsp::kBands] = {};
+    gui::ToggleLed* leds[dsp::kBands] = {};
+    gui::VolumeSlider* volumeSliders[dsp::kBands] = {};
+    gui::Bitmap* bitmaps[9] = {};  // the artwork many widgets share; owned
+    gui::BandCountStrip* bandCountStrip = nullptr;
 
     // Requests from other threads; the audio thread compares them with the
     // counts it has served.

@@ -81,7 +81,7 @@ TEST_F(Module, DescriptorAfterConstruction)
     EXPECT_EQ(e->numParams, 120);
     EXPECT_EQ(e->numInputs, 2);
     EXPECT_EQ(e->numOutputs, 2);
-    EXPECT_EQ(e->flags, vst::effFlagsCanReplacing);
+    EXPECT_EQ(e->flags, vst::effFlagsHasEditor | vst::effFlagsCanReplacing);  // 0x11
     EXPECT_EQ(e->resvd1, 0);
     EXPECT_EQ(e->resvd2, 0);
     EXPECT_EQ(e->initialDelay, 0);
@@ -116,7 +116,8 @@ TEST_F(Module, DefaultAnswersOfTheDispatcher)
         {vst::effGetEffectName, 0},              {vst::effGetVendorString, 0},
         {vst::effGetProductString, 0},           {vst::effCanDo, 0},
         {vst::effGetPlugCategory, 0},            {vst::effGetTailSize, 0},
-        {vst::effEditGetRect, 0},                {vst::effGetVendorVersion, 0},
+        {vst::effEditKeyDown, -1},               {vst::effEditKeyUp, -1},
+        {vst::effSetEditKnobMode, 0},            {vst::effGetVendorVersion, 0},
         {vst::effProcessEvents, 0},              {1000, 0},
         {-5, 0},
     };
@@ -127,6 +128,13 @@ TEST_F(Module, DefaultAnswersOfTheDispatcher)
         EXPECT_EQ(text[0], '#') << "opcode " << c.opcode << " wrote into the buffer";
     }
     EXPECT_EQ(call(e, vst::effSetBlockSizeAndSampleRate, 0, 256, nullptr, 48000.0f), 1);
+    vst::ERect* rect = nullptr;
+    EXPECT_EQ(call(e, vst::effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(rect->bottom, 551);  // one pixel more than the 790 x 550 window
+    EXPECT_EQ(rect->right, 791);
     call(e, vst::effSetProgram, 0, 0);
     EXPECT_EQ(call(e, vst::effGetProgram), 0);
     call(e, vst::effSetProgram, 0, 3);  // only program 0 exists
