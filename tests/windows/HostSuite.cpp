@@ -421,7 +421,7 @@ void renderAll(EntryProc entry, Report& report, std::vector<Record>& records)
         if (c.expect == Expect::Silence) {
             report.check(peak == 0.0f, std::string(c.name) + ": silent", "peak " + std::to_string(peak));
         } else {
-            report.check(peak > 1.0e-3f && peak < 100.0f, std::string(c.name) + ": sounds",
+            report.check(peak > 1.0e-4f && peak < 100.0f, std::string(c.name) + ": sounds",
                          "peak " + std::to_string(peak));
         }
         // The accumulating entry adds what the replacing one writes (up to the

@@ -1,5 +1,6 @@
 #include "RenderCases.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace render {
@@ -95,6 +96,21 @@ std::vector<E> automation()
     };
 }
 
+// Layout k of five that together give every grid point (analysis even,
+// synthesis odd) and every volume 0..100 to some band.
+std::vector<E> sweep(int32_t k)
+{
+    std::vector<E> events;
+    for (int32_t b = 0; b < kBands; ++b) {
+        const int32_t ana = std::min(200, k * 48 + 2 * b);
+        events.push_back(setParam(0, param(AnaFreq, b), gridValue(ana)));
+        events.push_back(setParam(0, param(SynFreq, b), gridValue(std::min(200, ana + 1))));
+        events.push_back(setParam(0, param(Volume, b), volumeValue(std::min(100, k * 24 + b))));
+        events.push_back(setParam(0, param(Panning, b), panValue((b * 13) % 101 - 50)));
+    }
+    return events;
+}
+
 std::vector<E> joined(std::vector<E> a, const std::vector<E>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -120,6 +136,18 @@ const std::vector<RenderCase>& renderCases()
         {"automation between blocks", 44100.0f, 9000, {480, 33, 1, 511}, automation(), Expect::Sound, false},
         {"hostile input samples", 44100.0f, 8192, {256, 19},
          joined(shiftedAndPanned(), {setParam(2, param(Active, 3), 0.0f)}), Expect::Sound, true},
+        {"sweep 0 44100", 44100.0f, 2048, {256}, sweep(0), Expect::Sound, false},
+        {"sweep 1 44100", 44100.0f, 2048, {256}, sweep(1), Expect::Sound, false},
+        {"sweep 2 44100", 44100.0f, 2048, {256}, sweep(2), Expect::Sound, false},
+        {"sweep 3 44100", 44100.0f, 2048, {256}, sweep(3), Expect::Sound, false},
+        {"sweep 4 44100", 44100.0f, 2048, {256}, sweep(4), Expect::Sound, false},
+        {"sweep 0 22050", 22050.0f, 2048, {256}, sweep(0), Expect::Sound, false},
+        {"sweep 1 22050", 22050.0f, 2048, {256}, sweep(1), Expect::Sound, false},
+        {"sweep 2 22050", 22050.0f, 2048, {256}, sweep(2), Expect::Sound, false},
+        {"sweep 3 22050", 22050.0f, 2048, {256}, sweep(3), Expect::Sound, false},
+        // Every band of layout 4 lies above half of 22050 Hz: each band's two
+        // sections are held at the same angle, so the band is silent.
+        {"sweep 4 22050", 22050.0f, 2048, {256}, sweep(4), Expect::Silence, false},
     };
     return cases;
 }
