@@ -79,16 +79,17 @@ def make_led():
 
 
 # 206: slider track ------------------------------------------------------------
-# Handle centres run from row 7 (position 0) to row 207 (position 200). Ticks
-# every 5 rows: the volume slider shows the lower part of this track shifted
-# up by 100 rows, so that spacing keeps its scale regular too.
+# Handle centres run from row 7 (position 0) to row 207 (position 200). The
+# volume slider shows the lower part of this track 100 rows higher, so a scale
+# with a 10-row step (long marks every 50) stays regular there too.
 
 def make_track():
     c = Canvas(30, 215, BACKGROUND)
-    for y in range(7, 208, 5):
-        major = (y - 7) % 25 == 0 and False
-        shade = (132, 134, 148) if major else (108, 110, 122)
-        for x in list(range(5, 9)) + list(range(22, 26)):
+    for y in range(7, 208, 10):
+        major = (y - 7) % 50 == 0
+        shade = (150, 152, 166) if major else (104, 106, 118)
+        reach = 4 if major else 3
+        for x in list(range(9 - reach, 9)) + list(range(22, 22 + reach)):
             c.set(x, y, shade)
     # The slot: a lit lower lip, then the dark groove itself.
     c.fill(rounded_rect(12.5, 4.0, 18.5, 212.0, 3.0), (104, 104, 116))
@@ -161,11 +162,14 @@ def draw_knob(c, top, frame, pointer, from_centre):
         c.fill(segment(cx + 8.6 * sx, cy + 8.6 * sy, cx + 9.8 * sx, cy + 9.8 * sy, 0.35),
                (20, 20, 24), alpha=0.45, box=box)
     c.fill(circle(cx, cy, 8.0), vertical((50, 50, 58), (112, 112, 124), cy - 8, cy + 8), box=box)
-    c.fill(circle(cx, cy, 7.2), radial((84, 84, 96), (62, 62, 72), cx - 1.5, cy - 2.0, 8.0),
+    c.fill(circle(cx, cy, 7.2), radial((92, 92, 106), (60, 60, 70), cx - 1.5, cy - 2.5, 8.5),
            box=box)
+    c.glow(cx - 2.0, cy - 3.0, 5.0, (255, 255, 255), 0.12, box=box)
     # Pointer, from near the centre to the cap's edge.
     sx, sy = math.sin(angle), -math.cos(angle)
-    c.fill(segment(cx + 2.2 * sx, cy + 2.2 * sy, cx + 7.0 * sx, cy + 7.0 * sy, 1.0), pointer,
+    c.fill(segment(cx + 2.0 * sx + 0.3, cy + 2.0 * sy + 0.8, cx + 7.2 * sx + 0.3,
+                   cy + 7.2 * sy + 0.8, 1.0), SHADOW, alpha=0.5, box=box)
+    c.fill(segment(cx + 2.0 * sx, cy + 2.0 * sy, cx + 7.2 * sx, cy + 7.2 * sy, 1.0), pointer,
            box=box)
 
 
@@ -292,10 +296,12 @@ def make_headers():
         x = centre - w // 2
         c.text(f, label, x, 2, LEGEND, shadow=((0, 1), SHADOW))
         if span:
+            # A bracket as wide on both sides as the panel allows on the left.
+            reach = min(centre - max(span[0], 0), span[1] - centre) - 2
             y = 9.5
-            for a, b in ((max(span[0], 0) + 2, x - 6), (x + w + 5, span[1] - 2)):
+            for a, b in ((centre - reach, x - 6), (x + w + 5, centre + reach)):
                 c.fill(segment(a, y, b, y, 0.5), LEGEND_DIM)
-            for e in (max(span[0], 0) + 2, span[1] - 2):
+            for e in (centre - reach, centre + reach):
                 c.fill(segment(e, y, e, y + 5, 0.5), LEGEND_DIM)
     return c
 
@@ -338,19 +344,19 @@ def make_title():
     c.fill(rounded_rect(0.5, 0.5, 309.5, 49.5, 5.0), vertical((30, 30, 36), (104, 104, 118), 0, 50))
     c.fill(rounded_rect(1.5, 1.5, 308.5, 48.5, 4.0), vertical((44, 44, 52), (56, 56, 66), 0, 50))
 
-    # The band display: 24 bars whose heights follow a voice-like spectrum.
+    # The band display: 24 bars of lit segments whose heights follow the
+    # formant shape of a voice; unlit segments stay dim.
+    segments, pitch, bottom = 8, 3, 38
+    c.fill(rounded_rect(8.5, 10.5, 87.5, 41.5, 3.0), vertical((20, 20, 26), (30, 30, 38), 10, 42))
+    heights = [3, 5, 7, 8, 7, 5, 4, 5, 6, 7, 6, 4, 3, 4, 5, 5, 4, 3, 2, 3, 3, 2, 2, 1]
     for b in range(24):
-        level = 0.25 + 0.75 * (0.5 + 0.5 * math.sin(b * 0.55 + 0.7)) * (1.0 - b / 40.0)
-        level = clamp(level * (0.85 + 0.15 * math.cos(b * 1.7)))
+        lit = heights[b]
         x0 = 12 + 3 * b
-        bottom = 38.0
-        height = 4 + 22 * level
-        colour = mix(RED, AMBER, b / 23.0)
-        c.fill(lambda x, y, a=x0: max(a - x, x - (a + 2)), (24, 24, 30),
-               box=(x0, 12, x0 + 2, bottom))
-        c.fill(lambda x, y, a=x0, t=bottom - height: max(a - x, x - (a + 2), t - y, y - bottom),
-               vertical(mix(colour, (255, 255, 255), 0.35), colour, bottom - height, bottom),
-               box=(x0, 12, x0 + 2, bottom))
+        for k in range(segments):
+            y1 = bottom - k * pitch
+            colour = mix(RED, AMBER, k / (segments - 1)) if k < lit else (34, 34, 42)
+            c.fill(lambda x, y, a=x0, t=y1 - 2: max(a - x, x - (a + 2), t - y, y - y1), colour,
+                   box=(x0, y1 - 2, x0 + 2, y1))
 
     word, lh, lw, gap, s = "VOCODER", 24.0, 19.0, 6.0, 4.2
     x, y = 100.0, 8.0

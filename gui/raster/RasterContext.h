@@ -11,10 +11,11 @@ namespace gui {
 
 class RasterContext : public DeviceContext {
 public:
-    // The classic Windows 3D colours the status line is drawn in.
-    static constexpr uint32_t kFaceColour = 0xD4D0C8;
-    static constexpr uint32_t kHighlightColour = 0xFFFFFF;
-    static constexpr uint32_t kShadowColour = 0x808080;
+    // The status line in the Windows 3D colours of current systems: button
+    // face, and the light and dark shadow edges of a raised outer border.
+    static constexpr uint32_t kFaceColour = 0xF0F0F0;
+    static constexpr uint32_t kHighlightColour = 0xE3E3E3;
+    static constexpr uint32_t kShadowColour = 0x696969;
     static constexpr uint32_t kTextColour = 0x000000;
     // Text starts this many pixels inside the border.
     static constexpr int32_t kTextIndent = 3;
