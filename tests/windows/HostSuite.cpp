@@ -134,6 +134,9 @@ constexpr DefaultAnswer kDefaultAnswers[] = {
     {"effConnectOutput 1", vst::effConnectOutput, 1, 1, 1},
     {"effKeysRequired", vst::effKeysRequired, 0, 0, 1},
     {"effGetCurrentMidiProgram", vst::effGetCurrentMidiProgram, 0, 0, -1},
+    // The editor takes no keys; without an editor there is nobody to ask.
+    {"effEditKeyDown", vst::effEditKeyDown, 'a', 0, VOCODER_EXPECT_EDITOR ? -1 : 0},
+    {"effEditKeyUp", vst::effEditKeyUp, 'a', 0, VOCODER_EXPECT_EDITOR ? -1 : 0},
     {"effGetProgram", vst::effGetProgram, 0, 0, 0},
     {"effOpen", vst::effOpen, 0, 0, 0},
     {"effGetVu", vst::effGetVu, 0, 0, 0},
