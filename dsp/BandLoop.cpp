@@ -87,6 +87,110 @@ void runBandLoop(SignalState& s, const ActiveBands& bands, const float* in0, con
     }
 }
 
+BandLoop::BandLoop() : kernel(fastestKernelPath()) {}
+
+bool BandLoop::selectPath(KernelPath path)
+{
+    if (!kernelPathRuns(path)) {
+        return false;
+    }
+    kernel = path;
+    return true;
+}
+
+void BandLoop::run(SignalState& state, const ActiveBands& bands, const float* in0, const float* in1, float* out0,
+                   float* out1, int32_t frames, OutputMode mode)
+{
+    if (frames <= 0) {
+        return;
+    }
+    if (kernel == KernelPath::Scalar) {
+        runBandLoop(state, bands, in0, in1, out0, out1, frames, mode);
+        return;
+    }
+#if VOCODER_LANE_KERNELS
+    pack(state, bands);
+    const LaneOutput laneMode = mode == OutputMode::Replace ? LaneOutput::Replace : LaneOutput::Accumulate;
+    switch (kernel) {
+    case KernelPath::Avx512: runLanesAvx512(lanes, in0, in1, out0, out1, frames, laneMode); break;
+    case KernelPath::Avx2: runLanesAvx2(lanes, in0, in1, out0, out1, frames, laneMode); break;
+    default: runLanesSse2(lanes, in0, in1, out0, out1, frames, laneMode); break;
+    }
+    unpack(state, bands);
+#endif
+}
+
+// Lane i takes the i-th active band; the lanes after the last active one are
+// zeroed, so the vectors that cover them compute on zeros.
+void BandLoop::pack(const SignalState& s, const ActiveBands& bands)
+{
+    BandLanes& w = lanes;
+    w.count = bands.count;
+    w.phase = 0;
+    w.envAttack = s.envAttack;
+    w.envRelease = s.envRelease;
+    const auto packCoefficients = [](LaneCoefficients& lane, int32_t i, const BandCoefficients& c) {
+        lane.upperA1[i] = c.upper.a1;
+        lane.upperA2[i] = c.upper.a2;
+        lane.lowerA1[i] = c.lower.a1;
+        lane.lowerA2[i] = c.lower.a2;
+    };
+    const auto packSections = [](LaneSections& lane, int32_t i, const BandFilterState& m) {
+        lane.upperY[0][i] = m.upperY1;
+        lane.upperY[1][i] = m.upperY2;
+        lane.lowerY[0][i] = m.lowerY1;
+        lane.lowerY[1][i] = m.lowerY2;
+    };
+    for (int32_t i = 0; i < bands.count; ++i) {
+        const int32_t b = bands.band[i];
+        packCoefficients(w.anaCoefs, i, s.anaCoefs[b]);
+        packCoefficients(w.synCoefs, i, s.synCoefs[b]);
+        packSections(w.anaState, i, s.anaState[b]);
+        packSections(w.synState, i, s.synState[b]);
+        w.gainLeft[i] = s.gainLeft[b];
+        w.gainRight[i] = s.gainRight[b];
+        w.env[i] = s.envelope[b].env;
+        w.peak[i] = s.envelope[b].peak;
+    }
+    for (int32_t i = bands.count; i < kLaneCount; ++i) {
+        packCoefficients(w.anaCoefs, i, {});
+        packCoefficients(w.synCoefs, i, {});
+        packSections(w.anaState, i, {});
+        packSections(w.synState, i, {});
+        w.gainLeft[i] = w.gainRight[i] = 0.0;
+        w.env[i] = w.peak[i] = 0.0f;
+    }
+    w.anaX[0] = s.anaX2;
+    w.anaX[1] = s.anaX1;
+    w.synX[0] = s.synX2;
+    w.synX[1] = s.synX1;
+}
+
+// Every lane value is a float held in a double: the narrowing is exact.
+void BandLoop::unpack(SignalState& s, const ActiveBands& bands) const
+{
+    const BandLanes& w = lanes;
+    const int32_t now = w.phase;
+    const int32_t before = 1 - w.phase;
+    const auto unpackSections = [now, before](BandFilterState& m, int32_t i, const LaneSections& lane) {
+        m.upperY1 = static_cast<float>(lane.upperY[now][i]);
+        m.upperY2 = static_cast<float>(lane.upperY[before][i]);
+        m.lowerY1 = static_cast<float>(lane.lowerY[now][i]);
+        m.lowerY2 = static_cast<float>(lane.lowerY[before][i]);
+    };
+    for (int32_t i = 0; i < bands.count; ++i) {
+        const int32_t b = bands.band[i];
+        unpackSections(s.anaState[b], i, w.anaState);
+        unpackSections(s.synState[b], i, w.synState);
+        s.envelope[b].env = w.env[i];
+        s.envelope[b].peak = w.peak[i];
+    }
+    s.anaX2 = static_cast<float>(w.anaX[0]);
+    s.anaX1 = static_cast<float>(w.anaX[1]);
+    s.synX2 = static_cast<float>(w.synX[0]);
+    s.synX1 = static_cast<float>(w.synX[1]);
+}
+
 #if VOCODER_HAS_MXCSR
 // Flush-to-zero (bit 15) and denormals-are-zero (bit 6).
 DenormalGuard::DenormalGuard() : savedMode(_mm_getcsr()) { _mm_setcsr(savedMode | 0x8040u); }

@@ -1,0 +1,15 @@
+// The band loop on AVX2 (built with -mavx2, taken only when the processor has
+// it): four bands per vector, two for a rest of one or two.
+#include "Avx2Lanes.h"
+#include "LaneKernel.h"
+#include "Sse2Lanes.h"
+
+namespace dsp {
+
+void runLanesAvx2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1, int32_t frames,
+                  LaneOutput mode)
+{
+    runLanes<Avx2x4, Avx2x4, Sse2x2>(lanes, in0, in1, out0, out1, frames, mode);
+}
+
+}  // namespace dsp

@@ -1,0 +1,17 @@
+// The band loop on AVX-512F (built with -mavx512f, taken only when the
+// processor and the system have it): eight bands per vector, four or two for
+// the rest.
+#include "Avx2Lanes.h"
+#include "Avx512Lanes.h"
+#include "LaneKernel.h"
+#include "Sse2Lanes.h"
+
+namespace dsp {
+
+void runLanesAvx512(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1, int32_t frames,
+                    LaneOutput mode)
+{
+    runLanes<Avx512x8, Avx2x4, Sse2x2>(lanes, in0, in1, out0, out1, frames, mode);
+}
+
+}  // namespace dsp

@@ -1,0 +1,14 @@
+// The band loop on SSE2, which every x86 build has (the 32-bit one is built
+// with SSE2 arithmetic): two bands per vector.
+#include "LaneKernel.h"
+#include "Sse2Lanes.h"
+
+namespace dsp {
+
+void runLanesSse2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1, int32_t frames,
+                  LaneOutput mode)
+{
+    runLanes<Sse2x2, Sse2x2, Sse2x2>(lanes, in0, in1, out0, out1, frames, mode);
+}
+
+}  // namespace dsp

@@ -1,0 +1,257 @@
+// The packed band loop, written once over a vector type: included by one file
+// per instruction set, each of which supplies the vector types and compiles
+// this code with its own flags.
+//
+// Bands sit in lanes. Every expression is evaluated in double and rounded to
+// float where the plain loop stores a float; an expression that is a single
+// operation on floats (d, the peak's decay, the envelope's fall, the inputs'
+// offset, the factor 4, the accumulating add) is computed in float directly:
+// the double result of one operation on two floats rounds to the same float
+// (the product of two floats is exact in double; so is a difference that
+// underflows), so both give the same bits under the same flush-to-zero mode.
+//
+// Everything here has internal linkage and calls nothing from a library: code
+// compiled for a wider instruction set must never be shared with other files.
+#pragma once
+
+#include "BandLanes.h"
+
+namespace dsp {
+namespace {
+
+// The float nearest 1e-10 (0x2EDBE6FF), added to both inputs.
+constexpr float kLaneInputOffset = 1e-10f;
+// Frame vectors summed at once in the second pass: four independent chains
+// hide the latency of one band step (multiply, add, two conversions).
+constexpr int32_t kSumChains = 4;
+
+template <class T>
+struct FrameInputs {
+    typename T::D x, x1, x2;  // this frame's input, one and two frames back
+};
+
+template <class T>
+inline FrameInputs<T> frameInputs(const double* history, int32_t n)
+{
+    return {T::set1(history[n + 2]), T::set1(history[n + 1]), T::set1(history[n])};
+}
+
+// One allpass section on W lanes: y = ((x1 - y1) * a1 + (x - y2) * a2) + x2,
+// rounded to float; the output replaces the one two frames back.
+template <class T>
+inline typename T::D section(const FrameInputs<T>& in, const double* y1, double* y2, const double* a1,
+                             const double* a2, typename T::F& rounded)
+{
+    const typename T::D sum = T::add(T::add(T::mul(T::sub(in.x1, T::load(y1)), T::load(a1)),
+                                            T::mul(T::sub(in.x, T::load(y2)), T::load(a2))),
+                                     in.x2);
+    rounded = T::narrow(sum);
+    const typename T::D y = T::widen(rounded);
+    T::store(y2, y);
+    return y;
+}
+
+struct EnvelopeFactors {
+    float release;  // env and peak fall by this per frame
+    double attack;  // env rises by this part of the gap per frame
+};
+
+// One frame of the W bands in lanes o .. o+W-1; slot P holds the section
+// outputs one frame back.
+template <int P, class T>
+inline void stepLanes(BandLanes& w, int32_t o, int32_t n, const FrameInputs<T>& ana, const FrameInputs<T>& syn,
+                      const EnvelopeFactors& k)
+{
+    using F = typename T::F;
+    using D = typename T::D;
+    constexpr int Q = 1 - P;
+    F upper, lower;
+    section<T>(ana, &w.anaState.upperY[P][o], &w.anaState.upperY[Q][o], &w.anaCoefs.upperA1[o],
+               &w.anaCoefs.upperA2[o], upper);
+    section<T>(ana, &w.anaState.lowerY[P][o], &w.anaState.lowerY[Q][o], &w.anaCoefs.lowerA1[o],
+               &w.anaCoefs.lowerA2[o], lower);
+    const F release = T::set1F(k.release);
+    const F d = T::absF(T::subF(lower, upper));
+    const F p = T::maxF(d, T::mulF(T::loadF(&w.peak[o]), release));  // d > p ? d : p
+    F e = T::loadF(&w.env[o]);
+    const D ed = T::widen(e);
+    const F rise = T::narrow(T::add(T::mul(T::sub(T::widen(p), ed), T::set1(k.attack)), ed));
+    const F fall = T::mulF(e, release);
+    e = T::selectF(T::lessF(e, p), rise, fall);
+    T::storeF(&w.env[o], e);
+    T::storeF(&w.peak[o], p);
+
+    F unused;
+    const D sU = section<T>(syn, &w.synState.upperY[P][o], &w.synState.upperY[Q][o], &w.synCoefs.upperA1[o],
+                            &w.synCoefs.upperA2[o], unused);
+    const D sL = section<T>(syn, &w.synState.lowerY[P][o], &w.synState.lowerY[Q][o], &w.synCoefs.lowerA1[o],
+                            &w.synCoefs.lowerA2[o], unused);
+    T::storeF(&w.bandOut[n][o], T::narrow(T::mul(T::sub(sL, sU), T::widen(e))));
+}
+
+// How the active lanes split into vectors: whole vectors of the widest type,
+// then at most one narrower vector for the rest (idle lanes fill it).
+struct LanePlan {
+    int32_t wholeVectors;
+    int32_t tailKind;  // 0 none, 1 wide, 2 mid, 3 small
+    int32_t tailOffset;
+};
+
+template <class Wide, class Mid, class Small>
+inline LanePlan planLanes(int32_t count)
+{
+    const int32_t rest = count % Wide::W;
+    LanePlan plan{count / Wide::W, 0, count - rest};
+    if (rest > Mid::W) {
+        plan.tailKind = 1;
+    } else if (rest > Small::W) {
+        plan.tailKind = 2;
+    } else if (rest > 0) {
+        plan.tailKind = 3;
+    }
+    return plan;
+}
+
+template <int P, class Wide, class Mid, class Small>
+inline void stepFrame(BandLanes& w, int32_t n, const LanePlan& plan, const EnvelopeFactors& k)
+{
+    const FrameInputs<Wide> ana = frameInputs<Wide>(w.anaX, n);
+    const FrameInputs<Wide> syn = frameInputs<Wide>(w.synX, n);
+    for (int32_t v = 0; v < plan.wholeVectors; ++v) {
+        stepLanes<P, Wide>(w, v * Wide::W, n, ana, syn, k);
+    }
+    switch (plan.tailKind) {
+    case 1: stepLanes<P, Wide>(w, plan.tailOffset, n, ana, syn, k); break;
+    case 2: stepLanes<P, Mid>(w, plan.tailOffset, n, frameInputs<Mid>(w.anaX, n), frameInputs<Mid>(w.synX, n), k); break;
+    case 3: stepLanes<P, Small>(w, plan.tailOffset, n, frameInputs<Small>(w.anaX, n), frameInputs<Small>(w.synX, n), k); break;
+    default: break;
+    }
+}
+
+// First pass: every band of every frame of the chunk, v into bandOut.
+template <class Wide, class Mid, class Small>
+inline void bandPass(BandLanes& w, int32_t frames)
+{
+    const LanePlan plan = planLanes<Wide, Mid, Small>(w.count);
+    const EnvelopeFactors k{w.envRelease, static_cast<double>(w.envAttack)};
+    int32_t n = 0;
+    if (w.phase == 1 && n < frames) {
+        stepFrame<1, Wide, Mid, Small>(w, n++, plan, k);
+        w.phase = 0;
+    }
+    for (; n + 2 <= frames; n += 2) {
+        stepFrame<0, Wide, Mid, Small>(w, n, plan, k);
+        stepFrame<1, Wide, Mid, Small>(w, n + 1, plan, k);
+    }
+    if (n < frames) {
+        stepFrame<0, Wide, Mid, Small>(w, n, plan, k);
+        w.phase = 1;
+    }
+}
+
+// bandOut[frame][lane] to laneOut[lane][frame], W by W blocks.
+template <class T>
+inline void transposeBandOut(BandLanes& w, int32_t frames)
+{
+    using F = typename T::F;
+    for (int32_t lane = 0; lane < w.count; lane += T::W) {
+        for (int32_t n = 0; n < frames; n += T::W) {
+            F rows[T::W];
+            for (int i = 0; i < T::W; ++i) {
+                rows[i] = T::loadF(&w.bandOut[n + i][lane]);
+            }
+            T::transpose(rows);
+            for (int i = 0; i < T::W; ++i) {
+                T::storeF(&w.laneOut[lane + i][n], rows[i]);
+            }
+        }
+    }
+}
+
+// Second pass, frames in lanes: sum = float(v * gain + sum), band by band in
+// band order, for C frame vectors starting at frame n.
+template <class T, int C>
+inline void sumBands(BandLanes& w, int32_t n)
+{
+    using D = typename T::D;
+    D left[C], right[C];
+    for (int c = 0; c < C; ++c) {
+        left[c] = right[c] = T::set1(0.0);
+    }
+    for (int32_t b = 0; b < w.count; ++b) {
+        const D gainLeft = T::set1(w.gainLeft[b]);
+        const D gainRight = T::set1(w.gainRight[b]);
+        for (int c = 0; c < C; ++c) {
+            const D v = T::widen(T::loadF(&w.laneOut[b][n + c * T::W]));
+            left[c] = T::widen(T::narrow(T::add(T::mul(v, gainLeft), left[c])));
+            right[c] = T::widen(T::narrow(T::add(T::mul(v, gainRight), right[c])));
+        }
+    }
+    for (int c = 0; c < C; ++c) {
+        T::storeF(&w.sumLeft[n + c * T::W], T::narrow(left[c]));
+        T::storeF(&w.sumRight[n + c * T::W], T::narrow(right[c]));
+    }
+}
+
+template <class T>
+inline void sumPass(BandLanes& w, int32_t frames)
+{
+    transposeBandOut<T>(w, frames);
+    constexpr int32_t step = T::W * kSumChains;
+    int32_t n = 0;
+    for (; n + step <= frames; n += step) {
+        sumBands<T, kSumChains>(w, n);
+    }
+    for (; n < frames; n += T::W) {
+        sumBands<T, 1>(w, n);
+    }
+}
+
+inline float finiteOrZero(float x)
+{
+    uint32_t bits;
+    __builtin_memcpy(&bits, &x, sizeof(bits));
+    return (bits & 0x7F800000u) == 0x7F800000u ? 0.0f : x;
+}
+
+// A whole block: chunk by chunk, inputs first, then both passes, then outputs.
+template <class Wide, class Mid, class Small>
+inline void runLanes(BandLanes& w, const float* in0, const float* in1, float* out0, float* out1, int32_t frames,
+                     LaneOutput mode)
+{
+    for (int32_t start = 0; start < frames; start += kChunkFrames) {
+        const int32_t k = frames - start < kChunkFrames ? frames - start : kChunkFrames;
+        for (int32_t n = 0; n < k; ++n) {
+            w.anaX[n + 2] = static_cast<double>(finiteOrZero(in0[start + n]) + kLaneInputOffset);
+            w.synX[n + 2] = static_cast<double>(finiteOrZero(in1[start + n]) + kLaneInputOffset);
+        }
+        if (w.count > 0) {
+            bandPass<Wide, Mid, Small>(w, k);
+            sumPass<Wide>(w, k);
+        } else {
+            for (int32_t n = 0; n < k; ++n) {
+                w.sumLeft[n] = w.sumRight[n] = 0.0f;
+            }
+        }
+        float* left = out0 + start;
+        float* right = out1 + start;
+        if (mode == LaneOutput::Replace) {
+            for (int32_t n = 0; n < k; ++n) {
+                left[n] = w.sumLeft[n] * 4.0f;
+                right[n] = w.sumRight[n] * 4.0f;
+            }
+        } else {
+            for (int32_t n = 0; n < k; ++n) {
+                left[n] = left[n] + w.sumLeft[n] * 4.0f;
+                right[n] = right[n] + w.sumRight[n] * 4.0f;
+            }
+        }
+        w.anaX[0] = w.anaX[k];
+        w.anaX[1] = w.anaX[k + 1];
+        w.synX[0] = w.synX[k];
+        w.synX[1] = w.synX[k + 1];
+    }
+}
+
+}  // namespace
+}  // namespace dsp
