@@ -198,7 +198,11 @@ def draw_rocker(c, top, pressed):
         else:
             colour = vertical((128, 128, 142), (70, 70, 80), top + 4.5, top + 25)
         c.fill(shape, colour, box=box)
-        if not down:
+        if down:
+            # Pressed in: the bezel's shadow falls on the top of the half.
+            c.fill(segment(x0 + 1.5, top + 5.8, x1 - 1.5, top + 5.8, 0.8), SHADOW, alpha=0.45,
+                   box=box)
+        else:
             c.fill(segment(x0 + 2.5, top + 5.6, x1 - 2.5, top + 5.6, 0.4), (255, 255, 255),
                    alpha=0.35, box=box)
         gx = (x0 + x1) / 2
