@@ -37,7 +37,26 @@ const OptionRow kOptions[] = {
      "set a parameter before rendering: INDEX=VALUE (0..119, host value 0..1) or "
      "GROUP:BAND=SETTING (active 0/1, SynFreq and AnaFreq grid index 0..200, Panning -50..50, "
      "Volume 0..100; band 1..24); may be repeated",
-     [](Options& o, const std::string& v) { o.settings.push_back(parseParameterSetting(v)); }},
+     [](Options& o, const std::string& v) { o.steps.push_back({Step::Set, parseParameterSetting(v), 0}); }},
+    {"--bands", nullptr, "N",
+     "reset to N bands (16..24) spread evenly over the frequency range, as the editor's "
+     "band-count selector does",
+     [](Options& o, const std::string& v) { o.steps.push_back(parseEditorStep(Step::Bands, "--bands", v)); }},
+    {"--shift", nullptr, "K",
+     "press the editor's Shift button K times: every active band's synthesis frequency one "
+     "grid step up (down for negative K)",
+     [](Options& o, const std::string& v) { o.steps.push_back(parseEditorStep(Step::Shift, "--shift", v)); }},
+    {"--spread", nullptr, "K",
+     "press the editor's Spread button K times: the bands' pans 3 wider (narrower for negative K)",
+     [](Options& o, const std::string& v) { o.steps.push_back(parseEditorStep(Step::Spread, "--spread", v)); }},
+    {"--gain", nullptr, "K",
+     "press the editor's Gain button K times: every band's volume one 0.5 dB step up (down for "
+     "negative K)",
+     [](Options& o, const std::string& v) { o.steps.push_back(parseEditorStep(Step::Gain, "--gain", v)); }},
+    {"--snapshot", nullptr, "FILE.png",
+     "write the editor's full paint for the chosen settings as a PNG picture; without audio "
+     "files, only the picture is made",
+     [](Options& o, const std::string& v) { o.snapshotPath = v; }},
     {"--block", nullptr, "N", "frames per processing call (default 512)", setBlock},
     {"--accumulate", nullptr, nullptr,
      "use the plug-in's accumulating entry on zeroed outputs instead of the replacing one",
@@ -110,6 +129,9 @@ Options parseOptions(int argc, const char* const argv[])
         }
         return options;
     }
+    if (positional.empty() && options.outputPath.empty() && !options.snapshotPath.empty()) {
+        return options;  // only the picture
+    }
     if (positional.empty()) {
         throw UsageError("missing MODULATOR: the voice recording to vocode (see --help)");
     }
@@ -136,6 +158,7 @@ std::string usageText()
     std::string text =
         "usage: vocoder-render MODULATOR [CARRIER] -o OUT.wav [options]\n"
         "       vocoder-render --list-params [--set ...] [--module PATH]\n"
+        "       vocoder-render --snapshot FILE.png [--set ...] [--bands N] [--shift K] ...\n"
         "\n"
         "Vocodes MODULATOR (a voice) with CARRIER (a synth) through the plug-in module.\n"
         "A two-channel MODULATOR without CARRIER holds the voice in channel 0 and the\n"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Carriers.h"
+#include "EditorSteps.h"
 #include "ParameterSetting.h"
 
 #include <cstdint>
@@ -18,7 +19,8 @@ struct Options {
     std::string outputPath;
     std::string modulePath; // empty: the module beside the executable
     std::optional<CarrierChoice> carrier;
-    std::vector<ParameterSetting> settings; // applied in the order given
+    std::vector<Step> steps; // --set and the editor's controls, applied in the order given
+    std::string snapshotPath; // empty: no picture of the editor
     int32_t blockFrames = 512;
     bool accumulate = false;
     bool listParams = false;

@@ -47,10 +47,14 @@ std::string modulePathOf(const Options& options)
     return options.modulePath.empty() ? defaultModulePath() : options.modulePath;
 }
 
-void applySettings(const Options& options, PluginHost& host)
+// The steps go through the in-process plug-in's own operations and reach the
+// module as the parameter changes it announces; the snapshot shows the result.
+void applySettings(const Options& options, PluginHost* host)
 {
-    for (const ParameterSetting& setting : options.settings) {
-        host.setParameter(setting.index, setting.value);
+    EditorSteps editorSteps;
+    editorSteps.apply(options.steps, host);
+    if (!options.snapshotPath.empty()) {
+        editorSteps.writeSnapshot(options.snapshotPath);
     }
 }
 
@@ -71,7 +75,7 @@ RenderSummary renderFile(const Options& options)
     const int32_t block = options.blockFrames;
     host.open(rateHz, block);
     host.resume();
-    applySettings(options, host);
+    applySettings(options, &host);
 
     OutputFile output(options.outputPath, 2, rateHz);
     const auto frames = static_cast<std::size_t>(block);
@@ -119,13 +123,18 @@ RenderSummary renderFile(const Options& options)
     return {done, rateHz};
 }
 
+void writeSnapshotOnly(const Options& options)
+{
+    applySettings(options, nullptr);
+}
+
 void listParameters(const Options& options, std::FILE* out)
 {
     PluginHost host(modulePathOf(options));
     // Display texts do not depend on the rate; a common one keeps the module's
     // tables in their usual state.
     host.open(44100.0, options.blockFrames);
-    applySettings(options, host);
+    applySettings(options, &host);
     std::fprintf(out, "index  name      band  value     display\n");
     for (int32_t index = 0; index < host.parameterCount(); ++index) {
         const std::string name = host.parameterName(index);

@@ -16,6 +16,9 @@ struct RenderSummary {
 // Throws UsageError or RenderError; the output file exists only on success.
 RenderSummary renderFile(const Options& options);
 
+// Applies the steps without any audio and writes the editor's picture.
+void writeSnapshotOnly(const Options& options);
+
 // One row per parameter: index, name, band (1..24), host value, display text.
 void listParameters(const Options& options, std::FILE* out);
 

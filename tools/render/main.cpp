@@ -19,6 +19,10 @@ int main(int argc, char** argv)
             render::listParameters(options, stdout);
             return 0;
         }
+        if (options.modulatorPath.empty()) {
+            render::writeSnapshotOnly(options);
+            return 0;
+        }
         render::renderFile(options);
         return 0;
     } catch (const render::UsageError& error) {
