@@ -1,12 +1,6 @@
 // The Windows module's load hook: keeps the module's instance handle, which the
 // editor's window class, its child window and every bitmap resource need.
-#if defined(VOCODER_MODULE_INSTANCE_FALLBACK)
-namespace gui {
-extern void* moduleInstance;
-}
-#else
 #include "ModuleInstance.h"
-#endif
 
 #include <windows.h>
 
