@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# Loads, automates and renders the plug-in in third-party hosts and compares
+# what they render with vocoder-render's output for the same input and
+# settings.
+#
+#   scripts/test-hosts.sh [--ardour] [--lmms] [--build DIR]
+#
+# --ardour  Ardour 7 (Debian package ardour) with the Linux module: the
+#           plug-in scanner, a session built headless with ardour7-lua on the
+#           Dummy backend, ardour7-export. The default when no host is named.
+# --lmms    LMMS 1.2 for i386 with its Wine VST server and the 32-bit Windows
+#           module, rendered headless under Xvfb. It replaces any amd64 LMMS
+#           and pulls in the i386 architecture, so it runs only when asked.
+# --build   a configured build folder of the linux preset to use (default:
+#           build/hosts, configured and built here).
+#
+# Installs the packages it needs (once; quickly when present). Prints one
+# PASS/FAIL line per check and ends with "N passed, M failed"; exits
+# non-zero if anything failed. Every host command runs under a timeout.
+set -uo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$top"
+export DEBIAN_FRONTEND=noninteractive PYTHONDONTWRITEBYTECODE=1
+
+run_ardour=0
+run_lmms=0
+build="$top/build/hosts"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --ardour) run_ardour=1 ;;
+    --lmms) run_lmms=1 ;;
+    --build) build="$(cd "$2" && pwd)"; shift ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+[ "$run_ardour" -eq 0 ] && [ "$run_lmms" -eq 0 ] && run_ardour=1
+
+hosts="$top/tests/hosts"
+work="$(mktemp -d /tmp/vocoder-hosts.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+
+passed=0
+failed=0
+pass() { echo "PASS: $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
+# check NAME LOG COMMAND...: runs the command with its output in LOG; the
+# last lines of the log are shown when it fails.
+check() {
+  local name="$1" log="$2"
+  shift 2
+  if "$@" >"$log" 2>&1; then
+    pass "$name"
+  else
+    fail "$name"
+    tail -n 15 "$log" | sed 's/^/    /'
+  fi
+}
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit
+}
+
+apt_updated=0
+apt_install() {
+  if [ "$apt_updated" -eq 0 ]; then
+    timeout 600 apt-get update -qq >/dev/null || return 1
+    apt_updated=1
+  fi
+  timeout 1200 apt-get install -y -qq --no-install-recommends "$@" >/dev/null
+}
+
+# The parameter settings every host sets, as host values 0..1:
+# band 3 off, band 1's synthesis frequency to grid index 50, band 5's
+# analysis frequency to 100, band 2 panned to -40, band 10's volume to 95 and
+# band 24's to 60.
+settings=(2=0 24=0.25 52=0.5 73=0.1 105=0.95 119=0.6)
+set_args=()
+for s in "${settings[@]}"; do set_args+=(--set "$s"); done
+
+# --- the plug-in and the reference renders ---------------------------------
+
+build_ok=1
+if [ ! -x "$build/vocoder-render" ] || [ "$build" = "$top/build/hosts" ]; then
+  command -v cmake >/dev/null || "$top/scripts/install-deps.sh" >/dev/null 2>&1
+  if ! { cmake --preset linux -B "$build" >"$work/configure.log" 2>&1 &&
+         cmake --build "$build" --target vocoder vocoder-render >"$work/build.log" 2>&1; }; then
+    build_ok=0
+  fi
+fi
+if [ "$build_ok" -eq 0 ] || [ ! -f "$build/vocoder.so" ] || [ ! -x "$build/vocoder-render" ]; then
+  fail "build: vocoder.so and vocoder-render in $build"
+  tail -n 20 "$work/build.log" "$work/configure.log" 2>/dev/null | sed 's/^/    /'
+  finish
+fi
+command -v python3 >/dev/null || apt_install python3 || true
+
+if ! python3 "$hosts/make_input.py" "$top/demo/speech.wav" "$work/in" 4 >"$work/input.log" 2>&1; then
+  fail "input: the test signal from demo/speech.wav"
+  cat "$work/input.log"
+  finish
+fi
+frames="$(sed -E 's/^([0-9]+) frames.*/\1/' "$work/input.log")"
+lead=44100
+render="$build/vocoder-render"
+"$render" "$work/in/input.wav" -o "$work/ref-fresh.wav" "${set_args[@]}" >/dev/null 2>&1 &&
+"$render" "$work/in/input-lead.wav" -o "$work/ref-settled.wav" "${set_args[@]}" >/dev/null 2>&1 &&
+"$render" "$work/in/input-lead.wav" -o "$work/ref-default.wav" >/dev/null 2>&1 ||
+  { fail "vocoder-render: the reference renders"; finish; }
+
+# --- Ardour -------------------------------------------------------------------
+
+test_ardour() {
+  local t0 t1 t2 dir="$work/ardour"
+  t0=$(date +%s)
+  if ! command -v ardour7-lua >/dev/null || ! command -v ardour7-export >/dev/null; then
+    apt_install ardour || { fail "ardour: install the Debian package ardour"; return; }
+  fi
+  t1=$(date +%s)
+  echo "ardour: $(dpkg-query -W -f '${Version}' ardour 2>/dev/null), install step $((t1 - t0)) s"
+
+  # Ardour's caches and settings go to the scratch folder: every run scans
+  # afresh and leaves the user's Ardour alone.
+  mkdir -p "$dir/vst" "$dir/config" "$dir/cache"
+  export XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache"
+  export LXVST_PATH="$dir/vst"
+  local module="$dir/vst/vocoder.so"
+  cp "$build/vocoder.so" "$module"
+  # Ardour trusts a scan cache only when it is strictly newer than the
+  # module, to the second; its scanner dates the cache to the module's time
+  # when both fall in the same second. A module from a minute ago avoids
+  # that tie.
+  touch -d '-1 minute' "$module"
+
+  local scanner=/usr/lib/ardour7/ardour-vst-scanner
+  if LD_LIBRARY_PATH="/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+       timeout 60 "$scanner" -v -f "$module" >"$dir/scan.log" 2>&1 &&
+     grep -q 'id="1266111074"' "$dir/scan.log" &&
+     grep -q 'n_inputs="2" n_outputs="2"' "$dir/scan.log" &&
+     grep -q 'can_process_replace="1"' "$dir/scan.log"; then
+    pass "ardour: ardour-vst-scanner indexes vocoder.so (id 'KwRb', 2 in, 2 out, replacing)"
+  else
+    fail "ardour: ardour-vst-scanner indexes vocoder.so"
+    tail -n 15 "$dir/scan.log" | sed 's/^/    /'
+    return
+  fi
+
+  local sess="$dir/session" name=vocoder-test track=Vocoder
+  if timeout 120 ardour7-lua "$hosts/ardour/create_session.lua" "$sess" "$name" "$track" \
+       </dev/null >"$dir/create.log" 2>&1 &&
+     timeout 60 python3 "$hosts/ardour/add_region.py" "$sess" "$name" "$track" \
+       "$work/in/voice.wav" "$work/in/carrier.wav" "$frames" >>"$dir/create.log" 2>&1 &&
+     timeout 120 ardour7-lua "$hosts/ardour/insert_plugin.lua" "$sess" "$name" "$track" "$module" \
+       "${settings[@]}" </dev/null >"$dir/insert.log" 2>&1 &&
+     grep -qx "REGION $frames" "$dir/insert.log" &&
+     grep -qx "RANGE 0 $frames" "$dir/insert.log"; then
+    pass "ardour: ardour7-lua builds the session: stereo track, region of $frames frames, vocoder inserted"
+  else
+    fail "ardour: ardour7-lua builds the session"
+    tail -n 15 "$dir/create.log" "$dir/insert.log" 2>/dev/null | sed 's/^/    /'
+    return
+  fi
+
+  # 120 parameters, named by group of 24 bands.
+  local names=(active SynFreq AnaFreq Panning Volume) expected got
+  expected="$(for i in $(seq 0 119); do echo "PARAM $i ${names[$((i / 24))]}"; done)"
+  got="$(grep -E '^PARAM ' "$dir/insert.log")"
+  if grep -qx 'PARAMS 120' "$dir/insert.log" && [ "$got" = "$expected" ]; then
+    pass "ardour: lists 120 parameters named active, SynFreq, AnaFreq, Panning, Volume"
+  else
+    fail "ardour: lists 120 parameters with our names"
+    grep -E '^PARAMS ' "$dir/insert.log" | sed 's/^/    /'
+    diff <(echo "$expected") <(echo "$got") | head -n 10 | sed 's/^/    /'
+  fi
+
+  # Every setting went through Ardour's control, and the plug-in inside
+  # Ardour reports the value vocoder-render's plug-in reports for it.
+  local bad=0 s index line listed
+  "$render" --list-params "${set_args[@]}" >"$dir/list-params.txt" 2>&1
+  for s in "${settings[@]}"; do
+    index="${s%%=*}"
+    line="$(grep -E "^SET $index " "$dir/insert.log")"
+    listed="$(awk -v i="$index" '$1 == i { print $4 }' "$dir/list-params.txt")"
+    if [ -z "$line" ] || [ -z "$listed" ] ||
+       [ "$(awk '{ printf "%.6f", $4 }' <<<"$line")" != "$listed" ]; then
+      bad=1
+      echo "    asked $s; Ardour read back: ${line:-nothing}; vocoder-render: ${listed:-nothing}"
+    fi
+  done
+  if [ "$bad" -eq 0 ]; then
+    pass "ardour: ${#settings[@]} parameters set through Ardour's controls read back as in vocoder-render"
+  else
+    fail "ardour: parameters set through Ardour's controls read back as in vocoder-render"
+  fi
+
+  t1=$(date +%s)
+  if ! timeout 300 ardour7-export -b float -o "$dir/export.wav" "$sess" "$name" \
+         </dev/null >"$dir/export.log" 2>&1 || [ ! -s "$dir/export.wav" ]; then
+    fail "ardour: ardour7-export renders the session"
+    tail -n 15 "$dir/export.log" | sed 's/^/    /'
+    return
+  fi
+  t2=$(date +%s)
+  echo "ardour: export $((t2 - t1)) s"
+
+  # Ardour runs the plug-in on silence from the moment the session is loaded
+  # and does not reset it when the export starts; the plug-in's state after
+  # a second of silence is the same whatever the silence's length, so the
+  # reference rendered after a second of silence must match bit for bit.
+  check "ardour: export equals vocoder-render bit for bit (reference after 1 s of silence)" \
+    "$dir/cmp-settled.log" python3 "$hosts/compare.py" "$dir/export.wav" "$work/ref-settled.wav" \
+    --reference-lead "$lead" --min-frames "$frames" --max-lag 0
+  echo "    $(head -n 1 "$dir/cmp-settled.log")"
+  # Against a render from a fresh plug-in, only the start may differ, by the
+  # settling of that silence.
+  check "ardour: export equals a fresh vocoder-render within 1e-6, bit for bit after 0.25 s" \
+    "$dir/cmp-fresh.log" python3 "$hosts/compare.py" "$dir/export.wav" "$work/ref-fresh.wav" \
+    --tolerance 1e-6 --exact-after 11025 --min-frames "$frames"
+  echo "    $(head -n 1 "$dir/cmp-fresh.log")"
+  # The settings were heard: the default settings give another result.
+  check "ardour: export differs from the render with default settings" \
+    "$dir/cmp-default.log" python3 "$hosts/compare.py" "$dir/export.wav" "$work/ref-default.wav" \
+    --reference-lead "$lead" --tolerance 1e-3 --differ
+  echo "ardour: total $(($(date +%s) - t0)) s"
+}
+
+# --- LMMS ---------------------------------------------------------------------
+
+test_lmms() {
+  fail "lmms: not written yet"
+}
+
+[ "$run_ardour" -eq 1 ] && test_ardour
+[ "$run_lmms" -eq 1 ] && test_lmms
+finish
