@@ -39,7 +39,8 @@ done
 
 hosts="$top/tests/hosts"
 work="$(mktemp -d /tmp/vocoder-hosts.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+# HOSTS_KEEP=1 keeps the scratch folder (logs, sessions, renders) for a look.
+if [ -n "${HOSTS_KEEP:-}" ]; then echo "scratch: $work"; else trap 'rm -rf "$work"' EXIT; fi
 
 passed=0
 failed=0
