@@ -30,7 +30,9 @@ void formatStatusLine(const BandView& view, char* out, std::size_t size)
     } else {
         std::snprintf(gainText, sizeof(gainText), "%5.1f", static_cast<double>(v.volume - 80) * 0.5);
     }
-    char panText[8];
+    // Room for any int, so no compiler can see a truncation; the clamped pan
+    // needs at most 3 characters.
+    char panText[16];
     if (v.pan == 0) {
         std::snprintf(panText, sizeof(panText), "Ctr");
     } else if (v.pan > 0) {
