@@ -39,7 +39,9 @@ protected:
     {
         handle = loadedModule();
         ASSERT_NE(handle, nullptr) << dlerror();
-        entry = reinterpret_cast<EntryProc>(dlsym(handle, "VSTPluginMain"));
+        // Driven through "main", the entry the design names; hosts today look up
+        // VSTPluginMain, the same function.
+        entry = reinterpret_cast<EntryProc>(dlsym(handle, "main"));
         ASSERT_NE(entry, nullptr);
         hostCalls.clear();
         versionAnswer = 2400;
@@ -62,7 +64,7 @@ protected:
 
 TEST_F(Module, ExportsMainAndVSTPluginMainAsOneFunction)
 {
-    EXPECT_EQ(dlsym(handle, "main"), reinterpret_cast<void*>(entry));
+    EXPECT_EQ(dlsym(handle, "VSTPluginMain"), reinterpret_cast<void*>(entry));
 }
 
 TEST_F(Module, EntryAsksForTheHostVersionAndGivesUpOnZero)
