@@ -1,5 +1,6 @@
 // The class between the 2.x effect base and the plug-in: the place where the
-// editor's window class lives for as long as any plug-in instance does.
+// editor's window class lives for as long as any plug-in instance does, and
+// where a closing plug-in lets go of its editor's window.
 #pragma once
 
 #include "AudioEffectX.h"
@@ -8,11 +9,18 @@ namespace core {
 
 class GuiPlugBase : public vst::AudioEffectX {
 public:
-    GuiPlugBase(vst::HostCallback host, int32_t programs, int32_t params)
-        : AudioEffectX(host, programs, params)
-    {
-    }
-    ~GuiPlugBase() override = default;
+    // Host's thread that creates the plug-in: the first instance in the process
+    // registers the editor's window class.
+    GuiPlugBase(vst::HostCallback host, int32_t programs, int32_t params);
+    // The last instance unregisters it.
+    ~GuiPlugBase() override;
+
+    // effClose, before the plug-in is deleted: an editor window the host left
+    // open is destroyed while the widget tree it paints still exists.
+    void close() override;
+
+    // Any thread: the number of live instances in the process.
+    static int32_t liveInstances();
 };
 
 }  // namespace core

@@ -2,13 +2,19 @@
 
 namespace editor {
 
-PluginEditor::PluginEditor(vst::AudioEffect* owner, gui::TopContainer* topIn, int32_t widthIn, int32_t heightIn)
-    : AEffEditor(owner), top(topIn), width(widthIn), height(heightIn)
+PluginEditor::PluginEditor(vst::AudioEffect* owner, gui::TopContainer* topIn, int32_t widthIn,
+                           int32_t heightIn, const WindowSystem& system)
+    : AEffEditor(owner), windowSystem(system), top(topIn), width(widthIn), height(heightIn)
 {
-    top->attach(&listener, 0, width, height);
+    if (top != nullptr) {
+        top->attach(&listener, 0, width, height);
+    }
 }
 
-PluginEditor::~PluginEditor() = default;
+PluginEditor::~PluginEditor()
+{
+    destroyWindow();
+}
 
 bool PluginEditor::getRect(vst::ERect** out)
 {
@@ -21,16 +27,88 @@ bool PluginEditor::getRect(vst::ERect** out)
 bool PluginEditor::open(void* parentWindow)
 {
     systemWindow = parentWindow;
-    return false;
+    // A second open without a close: the earlier window goes first, so it can
+    // neither outlive the editor nor stay behind in a parent the host reuses.
+    destroyWindow();
+    window = windowSystem.create(*this, parentWindow);
+    if (window == nullptr) {
+        return false;
+    }
+    postTarget.store(window->handle(), std::memory_order_release);
+    return true;
+}
+
+void PluginEditor::close()
+{
+    destroyWindow();
+}
+
+void PluginEditor::destroyWindow()
+{
+    postTarget.store(nullptr, std::memory_order_release);
+    window.reset();
+}
+
+void PluginEditor::idle()
+{
+    AEffEditor::idle();
+    if (window != nullptr) {
+        window->idle();
+    }
+}
+
+void PluginEditor::update()
+{
+    if (window != nullptr) {
+        window->update();
+    }
 }
 
 void PluginEditor::childChanged()
 {
-    if (window == nullptr) {
+    void* target = postTarget.load(std::memory_order_acquire);
+    if (target == nullptr) {
         return;
     }
     bool expected = false;
-    redrawPending.compare_exchange_strong(expected, true, std::memory_order_acq_rel);
+    if (redrawPending.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) {
+        windowSystem.postRedraw(target);
+    }
+}
+
+void PluginEditor::pointerEvent(int32_t type, int32_t x, int32_t y)
+{
+    if (top != nullptr) {
+        top->onEvent(type, x, y);
+    }
+}
+
+// The flag is cleared before the pass rather than after it: a widget that
+// changes while the pass runs then posts a new request instead of being left
+// dirty with nothing pending, and every change made before is drawn by this pass.
+void PluginEditor::paintAll(gui::DeviceContext& dc)
+{
+    redrawPending.store(false, std::memory_order_release);
+    if (top != nullptr) {
+        top->drawAll(dc);
+    }
+}
+
+void PluginEditor::paintChanged(gui::DeviceContext& dc)
+{
+    redrawPending.store(false, std::memory_order_release);
+    if (top != nullptr) {
+        top->draw(dc);
+    }
+}
+
+void PluginEditor::resized(int32_t newWidth, int32_t newHeight)
+{
+    width = newWidth;
+    height = newHeight;
+    if (top != nullptr) {
+        top->setSize(width, height);
+    }
 }
 
 }  // namespace editor
