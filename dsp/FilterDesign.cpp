@@ -7,8 +7,8 @@ namespace {
 
 constexpr double kPiTimes105 = 3.2986722862692828;  // pi * 1.05
 constexpr double kPiOver105 = 2.9919930034188504;   // pi / 1.05
-constexpr double kZetaAngle = 1.515818455357075;    // 0.4825 pi: damping cos() = 0.055, Q about 9.1
-// cos(kZetaAngle) correctly rounded, written out so that no build's cos() is asked.
+// The damping: cos(0.4825 pi), 0.4825 pi = 1.515818455357075 (Q about 9.1),
+// correctly rounded and written out so that no build's cos() is asked.
 constexpr double kZeta = 0.05495017991244594;
 constexpr double kHalfPi = 1.5707963267948966;
 // Where the prewarped angle would reach pi/2 (the design frequency at half the
