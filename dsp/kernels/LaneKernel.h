@@ -21,6 +21,10 @@ namespace {
 
 // The float nearest 1e-10 (0x2EDBE6FF), added to both inputs.
 constexpr float kLaneInputOffset = 1e-10f;
+// The steps of one frame are small and called with constant lane widths;
+// inlined, their vectors stay in registers.
+#define VOCODER_LANE_INLINE inline __attribute__((always_inline))
+
 // Frame vectors summed at once in the second pass: four independent chains
 // hide the latency of one band step (multiply, add, two conversions).
 constexpr int32_t kSumChains = 4;
@@ -31,7 +35,7 @@ struct FrameInputs {
 };
 
 template <class T>
-inline FrameInputs<T> frameInputs(const double* history, int32_t n)
+VOCODER_LANE_INLINE FrameInputs<T> frameInputs(const double* history, int32_t n)
 {
     return {T::set1(history[n + 2]), T::set1(history[n + 1]), T::set1(history[n])};
 }
@@ -39,7 +43,7 @@ inline FrameInputs<T> frameInputs(const double* history, int32_t n)
 // One allpass section on W lanes: y = ((x1 - y1) * a1 + (x - y2) * a2) + x2,
 // rounded to float; the output replaces the one two frames back.
 template <class T>
-inline typename T::D section(const FrameInputs<T>& in, const double* y1, double* y2, const double* a1,
+VOCODER_LANE_INLINE typename T::D section(const FrameInputs<T>& in, const double* y1, double* y2, const double* a1,
                              const double* a2, typename T::F& rounded)
 {
     const typename T::D sum = T::add(T::add(T::mul(T::sub(in.x1, T::load(y1)), T::load(a1)),
@@ -56,37 +60,57 @@ struct EnvelopeFactors {
     double attack;  // env rises by this part of the gap per frame
 };
 
-// One frame of the W bands in lanes o .. o+W-1; slot P holds the section
-// outputs one frame back.
-template <int P, class T>
-inline void stepLanes(BandLanes& w, int32_t o, int32_t n, const FrameInputs<T>& ana, const FrameInputs<T>& syn,
-                      const EnvelopeFactors& k)
+// One frame of G vectors of W bands from lane o on; slot P holds the section
+// outputs one frame back. Each step is a chain of some 60 cycles; the G
+// independent vectors are interleaved operation by operation, so that the
+// processor's scheduler always holds work it can start.
+template <int P, class T, int G>
+VOCODER_LANE_INLINE void stepLanes(BandLanes& w, int32_t o, int32_t n, const FrameInputs<T>& ana,
+                                   const FrameInputs<T>& syn, const EnvelopeFactors& k)
 {
     using F = typename T::F;
     using D = typename T::D;
     constexpr int Q = 1 - P;
-    F upper, lower;
-    section<T>(ana, &w.anaState.upperY[P][o], &w.anaState.upperY[Q][o], &w.anaCoefs.upperA1[o],
-               &w.anaCoefs.upperA2[o], upper);
-    section<T>(ana, &w.anaState.lowerY[P][o], &w.anaState.lowerY[Q][o], &w.anaCoefs.lowerA1[o],
-               &w.anaCoefs.lowerA2[o], lower);
+    F upper[G], lower[G];
+    for (int g = 0; g < G; ++g) {
+        const int32_t i = o + g * T::W;
+        section<T>(ana, &w.anaState.upperY[P][i], &w.anaState.upperY[Q][i], &w.anaCoefs.upperA1[i],
+                   &w.anaCoefs.upperA2[i], upper[g]);
+    }
+    for (int g = 0; g < G; ++g) {
+        const int32_t i = o + g * T::W;
+        section<T>(ana, &w.anaState.lowerY[P][i], &w.anaState.lowerY[Q][i], &w.anaCoefs.lowerA1[i],
+                   &w.anaCoefs.lowerA2[i], lower[g]);
+    }
     const F release = T::set1F(k.release);
-    const F d = T::absF(T::subF(lower, upper));
-    const F p = T::maxF(d, T::mulF(T::loadF(&w.peak[o]), release));  // d > p ? d : p
-    F e = T::loadF(&w.env[o]);
-    const D ed = T::widen(e);
-    const F rise = T::narrow(T::add(T::mul(T::sub(T::widen(p), ed), T::set1(k.attack)), ed));
-    const F fall = T::mulF(e, release);
-    e = T::selectF(T::lessF(e, p), rise, fall);
-    T::storeF(&w.env[o], e);
-    T::storeF(&w.peak[o], p);
-
+    const D attack = T::set1(k.attack);
+    D envelope[G];
+    for (int g = 0; g < G; ++g) {
+        const int32_t i = o + g * T::W;
+        const F d = T::absF(T::subF(lower[g], upper[g]));
+        const F p = T::maxF(d, T::mulF(T::loadF(&w.peak[i]), release));  // d > p ? d : p
+        const F e = T::loadF(&w.env[i]);
+        const D ed = T::widen(e);
+        const F rise = T::narrow(T::add(T::mul(T::sub(T::widen(p), ed), attack), ed));
+        const F fall = T::mulF(e, release);
+        const F next = T::selectF(T::lessF(e, p), rise, fall);
+        T::storeF(&w.env[i], next);
+        T::storeF(&w.peak[i], p);
+        envelope[g] = T::widen(next);
+    }
     F unused;
-    const D sU = section<T>(syn, &w.synState.upperY[P][o], &w.synState.upperY[Q][o], &w.synCoefs.upperA1[o],
-                            &w.synCoefs.upperA2[o], unused);
-    const D sL = section<T>(syn, &w.synState.lowerY[P][o], &w.synState.lowerY[Q][o], &w.synCoefs.lowerA1[o],
-                            &w.synCoefs.lowerA2[o], unused);
-    T::storeF(&w.bandOut[n][o], T::narrow(T::mul(T::sub(sL, sU), T::widen(e))));
+    D sU[G];
+    for (int g = 0; g < G; ++g) {
+        const int32_t i = o + g * T::W;
+        sU[g] = section<T>(syn, &w.synState.upperY[P][i], &w.synState.upperY[Q][i], &w.synCoefs.upperA1[i],
+                           &w.synCoefs.upperA2[i], unused);
+    }
+    for (int g = 0; g < G; ++g) {
+        const int32_t i = o + g * T::W;
+        const D sL = section<T>(syn, &w.synState.lowerY[P][i], &w.synState.lowerY[Q][i], &w.synCoefs.lowerA1[i],
+                                &w.synCoefs.lowerA2[i], unused);
+        T::storeF(&w.bandOut[n][i], T::narrow(T::mul(T::sub(sL, sU[g]), envelope[g])));
+    }
 }
 
 // How the active lanes split into vectors: whole vectors of the widest type,
@@ -113,17 +137,26 @@ inline LanePlan planLanes(int32_t count)
 }
 
 template <int P, class Wide, class Mid, class Small>
-inline void stepFrame(BandLanes& w, int32_t n, const LanePlan& plan, const EnvelopeFactors& k)
+VOCODER_LANE_INLINE void stepFrame(BandLanes& w, int32_t n, const LanePlan& plan, const EnvelopeFactors& k)
 {
     const FrameInputs<Wide> ana = frameInputs<Wide>(w.anaX, n);
     const FrameInputs<Wide> syn = frameInputs<Wide>(w.synX, n);
-    for (int32_t v = 0; v < plan.wholeVectors; ++v) {
-        stepLanes<P, Wide>(w, v * Wide::W, n, ana, syn, k);
+    int32_t v = 0;
+    for (; v + 6 <= plan.wholeVectors; v += 6) {
+        stepLanes<P, Wide, 6>(w, v * Wide::W, n, ana, syn, k);
+    }
+    for (; v + 3 <= plan.wholeVectors; v += 3) {
+        stepLanes<P, Wide, 3>(w, v * Wide::W, n, ana, syn, k);
+    }
+    if (plan.wholeVectors - v == 2) {
+        stepLanes<P, Wide, 2>(w, v * Wide::W, n, ana, syn, k);
+    } else if (plan.wholeVectors - v == 1) {
+        stepLanes<P, Wide, 1>(w, v * Wide::W, n, ana, syn, k);
     }
     switch (plan.tailKind) {
-    case 1: stepLanes<P, Wide>(w, plan.tailOffset, n, ana, syn, k); break;
-    case 2: stepLanes<P, Mid>(w, plan.tailOffset, n, frameInputs<Mid>(w.anaX, n), frameInputs<Mid>(w.synX, n), k); break;
-    case 3: stepLanes<P, Small>(w, plan.tailOffset, n, frameInputs<Small>(w.anaX, n), frameInputs<Small>(w.synX, n), k); break;
+    case 1: stepLanes<P, Wide, 1>(w, plan.tailOffset, n, ana, syn, k); break;
+    case 2: stepLanes<P, Mid, 1>(w, plan.tailOffset, n, frameInputs<Mid>(w.anaX, n), frameInputs<Mid>(w.synX, n), k); break;
+    case 3: stepLanes<P, Small, 1>(w, plan.tailOffset, n, frameInputs<Small>(w.anaX, n), frameInputs<Small>(w.synX, n), k); break;
     default: break;
     }
 }
@@ -151,7 +184,7 @@ inline void bandPass(BandLanes& w, int32_t frames)
 
 // bandOut[frame][lane] to laneOut[lane][frame], W by W blocks.
 template <class T>
-inline void transposeBandOut(BandLanes& w, int32_t frames)
+VOCODER_LANE_INLINE void transposeBandOut(BandLanes& w, int32_t frames)
 {
     using F = typename T::F;
     for (int32_t lane = 0; lane < w.count; lane += T::W) {
@@ -171,7 +204,7 @@ inline void transposeBandOut(BandLanes& w, int32_t frames)
 // Second pass, frames in lanes: sum = float(v * gain + sum), band by band in
 // band order, for C frame vectors starting at frame n.
 template <class T, int C>
-inline void sumBands(BandLanes& w, int32_t n)
+VOCODER_LANE_INLINE void sumBands(BandLanes& w, int32_t n)
 {
     using D = typename T::D;
     D left[C], right[C];
