@@ -3,7 +3,7 @@
 # what they render with vocoder-render's output for the same input and
 # settings.
 #
-#   scripts/test-hosts.sh [--ardour] [--lmms] [--build DIR]
+#   scripts/test-hosts.sh [--ardour] [--lmms] [--build DIR] [--dll FILE]
 #
 # --ardour  Ardour 7 (Debian package ardour) with the Linux module: the
 #           plug-in scanner, a session built headless with ardour7-lua on the
@@ -13,6 +13,8 @@
 #           and pulls in the i386 architecture, so it runs only when asked.
 # --build   a configured build folder of the linux preset to use (default:
 #           build/hosts, configured and built here).
+# --dll     the 32-bit Windows module for LMMS (default: build/hosts-win32,
+#           built here with the win32 preset).
 #
 # Installs the packages it needs (once; quickly when present). Prints one
 # PASS/FAIL line per check and ends with "N passed, M failed"; exits
@@ -25,12 +27,14 @@ export DEBIAN_FRONTEND=noninteractive PYTHONDONTWRITEBYTECODE=1
 run_ardour=0
 run_lmms=0
 build="$top/build/hosts"
+dll=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --ardour) run_ardour=1 ;;
     --lmms) run_lmms=1 ;;
     --build) build="$(cd "$2" && pwd)"; shift ;;
-    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    --dll) dll="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"; shift ;;
+    -h|--help) awk 'NR > 1 && /^#/ { print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
@@ -46,17 +50,17 @@ passed=0
 failed=0
 pass() { echo "PASS: $1"; passed=$((passed + 1)); }
 fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
-# check NAME LOG COMMAND...: runs the command with its output in LOG; the
-# last lines of the log are shown when it fails.
-check() {
+# compare NAME LOG ARGS...: runs compare.py with ARGS and its output in LOG;
+# prints the check's line and then the figures.
+compare() {
   local name="$1" log="$2"
   shift 2
-  if "$@" >"$log" 2>&1; then
+  if python3 "$hosts/compare.py" "$@" >"$log" 2>&1; then
     pass "$name"
   else
     fail "$name"
-    tail -n 15 "$log" | sed 's/^/    /'
   fi
+  sed 's/^/    /' "$log" | head -n 15
 }
 finish() {
   echo "$passed passed, $failed failed"
@@ -210,19 +214,17 @@ test_ardour() {
   # and does not reset it when the export starts; the plug-in's state after
   # a second of silence is the same whatever the silence's length, so the
   # reference rendered after a second of silence must match bit for bit.
-  check "ardour: export equals vocoder-render bit for bit (reference after 1 s of silence)" \
-    "$dir/cmp-settled.log" python3 "$hosts/compare.py" "$dir/export.wav" "$work/ref-settled.wav" \
+  compare "ardour: export equals vocoder-render bit for bit (reference after 1 s of silence)" \
+    "$dir/cmp-settled.log" "$dir/export.wav" "$work/ref-settled.wav" \
     --reference-lead "$lead" --min-frames "$frames" --max-lag 0
-  echo "    $(head -n 1 "$dir/cmp-settled.log")"
   # Against a render from a fresh plug-in, only the start may differ, by the
   # settling of that silence.
-  check "ardour: export equals a fresh vocoder-render within 1e-6, bit for bit after 0.25 s" \
-    "$dir/cmp-fresh.log" python3 "$hosts/compare.py" "$dir/export.wav" "$work/ref-fresh.wav" \
+  compare "ardour: export equals a fresh vocoder-render within 1e-6, bit for bit after 0.25 s" \
+    "$dir/cmp-fresh.log" "$dir/export.wav" "$work/ref-fresh.wav" \
     --tolerance 1e-6 --exact-after 11025 --min-frames "$frames"
-  echo "    $(head -n 1 "$dir/cmp-fresh.log")"
   # The settings were heard: the default settings give another result.
-  check "ardour: export differs from the render with default settings" \
-    "$dir/cmp-default.log" python3 "$hosts/compare.py" "$dir/export.wav" "$work/ref-default.wav" \
+  compare "ardour: export differs from the render with default settings" \
+    "$dir/cmp-default.log" "$dir/export.wav" "$work/ref-default.wav" \
     --reference-lead "$lead" --tolerance 1e-3 --differ
   echo "ardour: total $(($(date +%s) - t0)) s"
 }
@@ -230,7 +232,104 @@ test_ardour() {
 # --- LMMS ---------------------------------------------------------------------
 
 test_lmms() {
-  fail "lmms: not written yet"
+  local t0 t1 dir="$work/lmms" dll="$dll" version
+  t0=$(date +%s)
+  mkdir -p "$dir/home"
+  if ! dpkg-query -W -f '${Status}\n' lmms:i386 lmms-vst-server:i386 2>/dev/null |
+       grep -c 'install ok installed' | grep -qx 2 ||
+     ! command -v xvfb-run >/dev/null || ! command -v xauth >/dev/null; then
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+      dpkg --add-architecture i386
+      apt_updated=0
+    fi
+    apt_install lmms:i386 lmms-vst-server:i386 xvfb xauth ||
+      { fail "lmms: install lmms:i386 and lmms-vst-server:i386"; return; }
+  fi
+  version="$(dpkg-query -W -f '${Version}' lmms:i386 2>/dev/null)"
+  t1=$(date +%s)
+  echo "lmms: $version (i386), install step $((t1 - t0)) s"
+
+  if [ -z "$dll" ]; then
+    dll="$top/build/hosts-win32/vocoder.dll"
+    if ! { cmake --preset win32 -B "$top/build/hosts-win32" >"$dir/configure.log" 2>&1 &&
+           cmake --build "$top/build/hosts-win32" --target vocoder >"$dir/build.log" 2>&1; }; then
+      fail "lmms: build the 32-bit Windows module (preset win32)"
+      tail -n 15 "$dir/build.log" "$dir/configure.log" 2>/dev/null | sed 's/^/    /'
+      return
+    fi
+  fi
+  cp "$dll" "$dir/vocoder.dll"
+
+  # LMMS, its settings and its Wine prefix live in the scratch folder. Its
+  # effects stop being processed shortly after their input falls silent
+  # ("auto-quit"); the settings switch that off, so the plug-in's tail is
+  # rendered too.
+  cat >"$dir/home/.lmmsrc.xml" <<'XML'
+<?xml version="1.0"?>
+<!DOCTYPE lmms-config-file>
+<lmms version="1.2.2">
+  <ui disableautoquit="1"/>
+</lmms>
+XML
+  local env=(env HOME="$dir/home" WINEPREFIX="$dir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=")
+  timeout 300 "${env[@]}" xvfb-run -a wineboot -i >"$dir/wineboot.log" 2>&1
+  t1=$(date +%s)
+  echo "lmms: Wine prefix $((t1 - t0)) s since start"
+
+  "$render" --list-params "${set_args[@]}" >"$dir/params.txt" 2>&1 &&
+  python3 "$hosts/lmms/make_project.py" "$dir/wet.mmp" "$work/in/input.wav" \
+    --effect "$dir/vocoder.dll" "$dir/params.txt" >"$dir/project.log" 2>&1 &&
+  python3 "$hosts/lmms/make_project.py" "$dir/dry.mmp" "$work/in/input.wav" >>"$dir/project.log" 2>&1 ||
+    { fail "lmms: write the projects"; cat "$dir/project.log"; return; }
+
+  # lmms_render NAME RATE: renders NAME.mmp at RATE Hz, 32-bit float, without
+  # oversampling, into NAME-RATE.wav.
+  lmms_render() {
+    timeout 300 "${env[@]}" xvfb-run -a lmms --allowroot render "$dir/$1.mmp" \
+      -f wav -a -x 1 -s "$2" -i sincbest -o "$dir/$1-$2.wav" </dev/null >"$dir/$1-$2.log" 2>&1 &&
+      [ -s "$dir/$1-$2.wav" ]
+  }
+
+  local rate
+  for rate in 44100 48000; do
+    t1=$(date +%s)
+    if ! lmms_render dry "$rate" || ! lmms_render wet "$rate"; then
+      fail "lmms: render the projects at $rate Hz"
+      tail -n 15 "$dir/dry-$rate.log" "$dir/wet-$rate.log" 2>/dev/null | sed 's/^/    /'
+      continue
+    fi
+    echo "lmms: two renders at $rate Hz $(($(date +%s) - t1)) s"
+    if [ "$rate" = 44100 ]; then
+      if grep -q 'unique ID: KwRb' "$dir/wet-$rate.log" && grep -q 'inputs: 2  output: 2' "$dir/wet-$rate.log"; then
+        pass "lmms: its Wine VST server loads vocoder.dll (id 'KwRb', 2 in, 2 out)"
+      else
+        fail "lmms: its Wine VST server loads vocoder.dll"
+        tail -n 15 "$dir/wet-$rate.log" | sed 's/^/    /'
+      fi
+      # At its own rate LMMS plays the file unchanged, except that it stops
+      # the sample 16 frames before its end.
+      compare "lmms: the sample track hands the effect the file's samples unchanged (all but the last 16 frames)" \
+        "$dir/cmp-dry.log" "$dir/dry-$rate.wav" "$work/in/input.wav" \
+        --max-lag 0 --exact-after 0 --min-frames "$((frames - 16))" --ignore-last 16
+    fi
+    # What the effect got is the dry render (at 48000 Hz, LMMS's resampling
+    # of the file); vocoder-render vocodes the same with the same settings.
+    "$render" "$dir/dry-$rate.wav" -o "$dir/ref-$rate.wav" "${set_args[@]}" >/dev/null 2>&1
+    compare "lmms: at $rate Hz the render equals vocoder-render's bit for bit, tail included" \
+      "$dir/cmp-$rate.log" "$dir/wet-$rate.wav" "$dir/ref-$rate.wav" \
+      --max-lag 0 --min-frames "$frames"
+    if [ "$rate" = 44100 ]; then
+      "$render" "$dir/dry-$rate.wav" -o "$dir/ref-default.wav" >/dev/null 2>&1
+      compare "lmms: the render differs from the render with default settings" \
+        "$dir/cmp-default.log" "$dir/wet-$rate.wav" "$dir/ref-default.wav" \
+        --tolerance 1e-3 --differ
+    fi
+  done
+  # The prefix's server outlives LMMS for a few seconds; stop it so the
+  # scratch folder can go.
+  "${env[@]}" timeout 30 wineserver -k >/dev/null 2>&1
+  "${env[@]}" timeout 30 wineserver -w >/dev/null 2>&1
+  echo "lmms: total $(($(date +%s) - t0)) s"
 }
 
 [ "$run_ardour" -eq 1 ] && test_ardour

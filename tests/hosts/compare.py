@@ -2,7 +2,8 @@
 """Compares a host's render with vocoder-render's for the same input.
 
 usage: compare.py HOST.wav REFERENCE.wav [--tolerance T] [--exact-after N]
-                  [--reference-lead N] [--max-lag N] [--min-frames N] [--differ]
+                  [--reference-lead N] [--ignore-last N] [--max-lag N]
+                  [--min-frames N] [--differ]
 
 Finds the offset at which the host's output lines up with the reference
 (hosts may add latency or leading silence), compares the overlapping frames
@@ -15,7 +16,8 @@ of every channel and prints one line:
 
 The offset O means HOST[i + O] lines up with REFERENCE[i]. --reference-lead N
 drops the reference's first N frames first (a lead of silence rendered only
-to give the plug-in the history a host gives it). Exits 0 when D is at most
+to give the plug-in the history a host gives it); --ignore-last N leaves its
+last N frames out (a host that stops playing a file early). Exits 0 when D is at most
 T (default 0: bit for bit), no frame from --exact-after on differs at all,
 and at least --min-frames frames were compared; with --differ the test is
 reversed: it passes only when the files differ by more than T (to show that
@@ -70,6 +72,7 @@ def main():
     ap.add_argument("--tolerance", type=float, default=0.0)
     ap.add_argument("--exact-after", type=int, default=None)
     ap.add_argument("--reference-lead", type=int, default=0)
+    ap.add_argument("--ignore-last", type=int, default=0)
     ap.add_argument("--max-lag", type=int, default=2048)
     ap.add_argument("--min-frames", type=int, default=1)
     ap.add_argument("--differ", action="store_true")
@@ -79,6 +82,8 @@ def main():
     ref = wavfile.read(args.reference)
     if args.reference_lead:
         ref.channels = [c[args.reference_lead:] for c in ref.channels]
+    if args.ignore_last:
+        ref.channels = [c[:len(c) - args.ignore_last] for c in ref.channels]
     if host.rate != ref.rate:
         print(f"sample rates differ: {host.rate} and {ref.rate}")
         return 1
