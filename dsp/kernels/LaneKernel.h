@@ -23,6 +23,7 @@ namespace {
 constexpr float kLaneInputOffset = 1e-10f;
 // The steps of one frame are small and called with constant lane widths;
 // inlined, their vectors stay in registers.
+// The loops over vectors of one step have constant counts and are unrolled.
 #define VOCODER_LANE_INLINE inline __attribute__((always_inline))
 
 // Frame vectors summed at once in the second pass: four independent chains
@@ -41,16 +42,21 @@ VOCODER_LANE_INLINE FrameInputs<T> frameInputs(const double* history, int32_t n)
 }
 
 // One allpass section on W lanes: y = ((x1 - y1) * a1 + (x - y2) * a2) + x2,
-// rounded to float; the output replaces the one two frames back.
+// rounded to float (and held widened).
+template <class T>
+VOCODER_LANE_INLINE typename T::D sectionOutput(const FrameInputs<T>& in, typename T::D y1, typename T::D y2,
+                                                typename T::D a1, typename T::D a2, typename T::F& rounded)
+{
+    rounded = T::narrow(T::add(T::add(T::mul(T::sub(in.x1, y1), a1), T::mul(T::sub(in.x, y2), a2)), in.x2));
+    return T::widen(rounded);
+}
+
+// The same on lanes in memory: the output replaces the one two frames back.
 template <class T>
 VOCODER_LANE_INLINE typename T::D section(const FrameInputs<T>& in, const double* y1, double* y2, const double* a1,
-                             const double* a2, typename T::F& rounded)
+                                          const double* a2, typename T::F& rounded)
 {
-    const typename T::D sum = T::add(T::add(T::mul(T::sub(in.x1, T::load(y1)), T::load(a1)),
-                                            T::mul(T::sub(in.x, T::load(y2)), T::load(a2))),
-                                     in.x2);
-    rounded = T::narrow(sum);
-    const typename T::D y = T::widen(rounded);
+    const typename T::D y = sectionOutput<T>(in, T::load(y1), T::load(y2), T::load(a1), T::load(a2), rounded);
     T::store(y2, y);
     return y;
 }
@@ -59,6 +65,32 @@ struct EnvelopeFactors {
     float release;  // env and peak fall by this per frame
     double attack;  // env rises by this part of the gap per frame
 };
+
+// The envelope follower on W lanes, from the two rounded analysis sections:
+// the peak decays and jumps to a larger rectified band; env rises by 1 % of the
+// gap while below the peak, else decays. Returns the new env widened.
+template <class T>
+VOCODER_LANE_INLINE typename T::D envelopeStep(typename T::F upper, typename T::F lower, typename T::F& peak,
+                                               typename T::F& env, typename T::F release, typename T::D attack)
+{
+    using F = typename T::F;
+    using D = typename T::D;
+    const F d = T::absF(T::subF(lower, upper));
+    const F p = T::maxF(d, T::mulF(peak, release));  // d > p ? d : p
+    const D ed = T::widen(env);
+    const F rise = T::narrow(T::add(T::mul(T::sub(T::widen(p), ed), attack), ed));
+    const F fall = T::mulF(env, release);
+    env = T::selectF(T::lessF(env, p), rise, fall);
+    peak = p;
+    return T::widen(env);
+}
+
+// v = (sL - sU) * env, rounded.
+template <class T>
+VOCODER_LANE_INLINE typename T::F bandOutput(typename T::D lower, typename T::D upper, typename T::D env)
+{
+    return T::narrow(T::mul(T::sub(lower, upper), env));
+}
 
 // One frame of G vectors of W bands from lane o on; slot P holds the section
 // outputs one frame back. Each step is a chain of some 60 cycles; the G
@@ -72,11 +104,13 @@ VOCODER_LANE_INLINE void stepLanes(BandLanes& w, int32_t o, int32_t n, const Fra
     using D = typename T::D;
     constexpr int Q = 1 - P;
     F upper[G], lower[G];
+    #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
         const int32_t i = o + g * T::W;
         section<T>(ana, &w.anaState.upperY[P][i], &w.anaState.upperY[Q][i], &w.anaCoefs.upperA1[i],
                    &w.anaCoefs.upperA2[i], upper[g]);
     }
+    #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
         const int32_t i = o + g * T::W;
         section<T>(ana, &w.anaState.lowerY[P][i], &w.anaState.lowerY[Q][i], &w.anaCoefs.lowerA1[i],
@@ -85,32 +119,83 @@ VOCODER_LANE_INLINE void stepLanes(BandLanes& w, int32_t o, int32_t n, const Fra
     const F release = T::set1F(k.release);
     const D attack = T::set1(k.attack);
     D envelope[G];
+    #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
         const int32_t i = o + g * T::W;
-        const F d = T::absF(T::subF(lower[g], upper[g]));
-        const F p = T::maxF(d, T::mulF(T::loadF(&w.peak[i]), release));  // d > p ? d : p
-        const F e = T::loadF(&w.env[i]);
-        const D ed = T::widen(e);
-        const F rise = T::narrow(T::add(T::mul(T::sub(T::widen(p), ed), attack), ed));
-        const F fall = T::mulF(e, release);
-        const F next = T::selectF(T::lessF(e, p), rise, fall);
-        T::storeF(&w.env[i], next);
-        T::storeF(&w.peak[i], p);
-        envelope[g] = T::widen(next);
+        F peak = T::loadF(&w.peak[i]);
+        F env = T::loadF(&w.env[i]);
+        envelope[g] = envelopeStep<T>(upper[g], lower[g], peak, env, release, attack);
+        T::storeF(&w.env[i], env);
+        T::storeF(&w.peak[i], peak);
     }
     F unused;
     D sU[G];
+    #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
         const int32_t i = o + g * T::W;
         sU[g] = section<T>(syn, &w.synState.upperY[P][i], &w.synState.upperY[Q][i], &w.synCoefs.upperA1[i],
                            &w.synCoefs.upperA2[i], unused);
     }
+    #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
         const int32_t i = o + g * T::W;
         const D sL = section<T>(syn, &w.synState.lowerY[P][i], &w.synState.lowerY[Q][i], &w.synCoefs.lowerA1[i],
                                 &w.synCoefs.lowerA2[i], unused);
-        T::storeF(&w.bandOut[n][i], T::narrow(T::mul(T::sub(sL, sU[g]), envelope[g])));
+        T::storeF(&w.bandOut[n][i], bandOutput<T>(sL, sU[g], envelope[g]));
     }
+}
+
+// All active bands in one vector from lane o: the state stays in registers
+// through the chunk. With one vector a frame costs the latency of its chains,
+// and a trip through memory each frame would lengthen them.
+template <class T>
+VOCODER_LANE_INLINE void bandPassOneVector(BandLanes& w, int32_t o, int32_t frames)
+{
+    using F = typename T::F;
+    using D = typename T::D;
+    const int32_t now = w.phase;
+    const int32_t before = 1 - now;
+    D anaU1 = T::load(&w.anaState.upperY[now][o]), anaU2 = T::load(&w.anaState.upperY[before][o]);
+    D anaL1 = T::load(&w.anaState.lowerY[now][o]), anaL2 = T::load(&w.anaState.lowerY[before][o]);
+    D synU1 = T::load(&w.synState.upperY[now][o]), synU2 = T::load(&w.synState.upperY[before][o]);
+    D synL1 = T::load(&w.synState.lowerY[now][o]), synL2 = T::load(&w.synState.lowerY[before][o]);
+    F peak = T::loadF(&w.peak[o]);
+    F env = T::loadF(&w.env[o]);
+    const D anaUA1 = T::load(&w.anaCoefs.upperA1[o]), anaUA2 = T::load(&w.anaCoefs.upperA2[o]);
+    const D anaLA1 = T::load(&w.anaCoefs.lowerA1[o]), anaLA2 = T::load(&w.anaCoefs.lowerA2[o]);
+    const D synUA1 = T::load(&w.synCoefs.upperA1[o]), synUA2 = T::load(&w.synCoefs.upperA2[o]);
+    const D synLA1 = T::load(&w.synCoefs.lowerA1[o]), synLA2 = T::load(&w.synCoefs.lowerA2[o]);
+    const F release = T::set1F(w.envRelease);
+    const D attack = T::set1(static_cast<double>(w.envAttack));
+    for (int32_t n = 0; n < frames; ++n) {
+        const FrameInputs<T> ana = frameInputs<T>(w.anaX, n);
+        const FrameInputs<T> syn = frameInputs<T>(w.synX, n);
+        F upper, lower, unused;
+        const D yU = sectionOutput<T>(ana, anaU1, anaU2, anaUA1, anaUA2, upper);
+        const D yL = sectionOutput<T>(ana, anaL1, anaL2, anaLA1, anaLA2, lower);
+        anaU2 = anaU1;
+        anaU1 = yU;
+        anaL2 = anaL1;
+        anaL1 = yL;
+        const D envelope = envelopeStep<T>(upper, lower, peak, env, release, attack);
+        const D sU = sectionOutput<T>(syn, synU1, synU2, synUA1, synUA2, unused);
+        const D sL = sectionOutput<T>(syn, synL1, synL2, synLA1, synLA2, unused);
+        synU2 = synU1;
+        synU1 = sU;
+        synL2 = synL1;
+        synL1 = sL;
+        T::storeF(&w.bandOut[n][o], bandOutput<T>(sL, sU, envelope));
+    }
+    T::store(&w.anaState.upperY[now][o], anaU1);
+    T::store(&w.anaState.upperY[before][o], anaU2);
+    T::store(&w.anaState.lowerY[now][o], anaL1);
+    T::store(&w.anaState.lowerY[before][o], anaL2);
+    T::store(&w.synState.upperY[now][o], synU1);
+    T::store(&w.synState.upperY[before][o], synU2);
+    T::store(&w.synState.lowerY[now][o], synL1);
+    T::store(&w.synState.lowerY[before][o], synL2);
+    T::storeF(&w.peak[o], peak);
+    T::storeF(&w.env[o], env);
 }
 
 // How the active lanes split into vectors: whole vectors of the widest type,
@@ -142,8 +227,10 @@ VOCODER_LANE_INLINE void stepFrame(BandLanes& w, int32_t n, const LanePlan& plan
     const FrameInputs<Wide> ana = frameInputs<Wide>(w.anaX, n);
     const FrameInputs<Wide> syn = frameInputs<Wide>(w.synX, n);
     int32_t v = 0;
-    for (; v + 6 <= plan.wholeVectors; v += 6) {
-        stepLanes<P, Wide, 6>(w, v * Wide::W, n, ana, syn, k);
+    if constexpr (6 * Wide::W <= kLaneCount) {
+        for (; v + 6 <= plan.wholeVectors; v += 6) {
+            stepLanes<P, Wide, 6>(w, v * Wide::W, n, ana, syn, k);
+        }
     }
     for (; v + 3 <= plan.wholeVectors; v += 3) {
         stepLanes<P, Wide, 3>(w, v * Wide::W, n, ana, syn, k);
@@ -166,6 +253,13 @@ template <class Wide, class Mid, class Small>
 inline void bandPass(BandLanes& w, int32_t frames)
 {
     const LanePlan plan = planLanes<Wide, Mid, Small>(w.count);
+    if (plan.wholeVectors + (plan.tailKind != 0 ? 1 : 0) == 1) {
+        switch (plan.tailKind) {
+        case 2: bandPassOneVector<Mid>(w, 0, frames); return;
+        case 3: bandPassOneVector<Small>(w, 0, frames); return;
+        default: bandPassOneVector<Wide>(w, 0, frames); return;
+        }
+    }
     const EnvelopeFactors k{w.envRelease, static_cast<double>(w.envAttack)};
     int32_t n = 0;
     if (w.phase == 1 && n < frames) {
@@ -190,10 +284,12 @@ VOCODER_LANE_INLINE void transposeBandOut(BandLanes& w, int32_t frames)
     for (int32_t lane = 0; lane < w.count; lane += T::W) {
         for (int32_t n = 0; n < frames; n += T::W) {
             F rows[T::W];
+            #pragma GCC unroll 8
             for (int i = 0; i < T::W; ++i) {
                 rows[i] = T::loadF(&w.bandOut[n + i][lane]);
             }
             T::transpose(rows);
+            #pragma GCC unroll 8
             for (int i = 0; i < T::W; ++i) {
                 T::storeF(&w.laneOut[lane + i][n], rows[i]);
             }
@@ -208,18 +304,21 @@ VOCODER_LANE_INLINE void sumBands(BandLanes& w, int32_t n)
 {
     using D = typename T::D;
     D left[C], right[C];
+    #pragma GCC unroll 8
     for (int c = 0; c < C; ++c) {
         left[c] = right[c] = T::set1(0.0);
     }
     for (int32_t b = 0; b < w.count; ++b) {
         const D gainLeft = T::set1(w.gainLeft[b]);
         const D gainRight = T::set1(w.gainRight[b]);
+        #pragma GCC unroll 8
         for (int c = 0; c < C; ++c) {
             const D v = T::widen(T::loadF(&w.laneOut[b][n + c * T::W]));
             left[c] = T::widen(T::narrow(T::add(T::mul(v, gainLeft), left[c])));
             right[c] = T::widen(T::narrow(T::add(T::mul(v, gainRight), right[c])));
         }
     }
+    #pragma GCC unroll 8
     for (int c = 0; c < C; ++c) {
         T::storeF(&w.sumLeft[n + c * T::W], T::narrow(left[c]));
         T::storeF(&w.sumRight[n + c * T::W], T::narrow(right[c]));
