@@ -13,7 +13,7 @@ namespace dsp {
 
 constexpr int32_t kLaneCount = 24;  // every band; a multiple of the widest vector (8 doubles)
 // Frames per chunk: the second pass over a chunk forms the per-frame sums with
-// frames in lanes. 64 keeps the whole scratch (about 13 KB) in L1.
+// frames in lanes. 64 keeps the whole scratch (about 11 KB) in L1.
 constexpr int32_t kChunkFrames = 64;
 
 // Section memories alternate between two slots: each frame writes its new
@@ -43,9 +43,8 @@ struct BandLanes {
     // One chunk: inputs with offset, widened; [0] and [1] the frames two and
     // one before the chunk, [n + 2] frame n.
     double anaX[kChunkFrames + 2], synX[kChunkFrames + 2];
-    // First pass: v of every lane, frame by frame.
-    float bandOut[kChunkFrames][kLaneCount];
-    // Transposed for the second pass: each lane's v over the chunk.
+    // First pass: each lane's v over the chunk, frames contiguous for the
+    // second pass.
     float laneOut[kLaneCount][kChunkFrames];
     // Second pass: the sums over bands, before the factor 4.
     float sumLeft[kChunkFrames], sumRight[kChunkFrames];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <immintrin.h>
+#include <cstdint>
 
 namespace dsp {
 namespace {
@@ -31,7 +32,14 @@ struct Avx2x4 {
     static F lessF(F a, F b) { return _mm_cmplt_ps(a, b); }
     static F selectF(F mask, F yes, F no) { return _mm_blendv_ps(no, yes, mask); }
 
-    static void transpose(F* rows) { _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]); }
+    // Lane i to p[i * stride].
+    static void scatterF(float* p, int32_t stride, F v)
+    {
+        _mm_store_ss(p, v);
+        _mm_store_ss(p + stride, _mm_shuffle_ps(v, v, 1));
+        _mm_store_ss(p + 2 * stride, _mm_movehl_ps(v, v));
+        _mm_store_ss(p + 3 * stride, _mm_shuffle_ps(v, v, 3));
+    }
 };
 
 }  // namespace

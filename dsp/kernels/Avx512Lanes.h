@@ -3,6 +3,7 @@
 #pragma once
 
 #include <immintrin.h>
+#include <cstdint>
 
 namespace dsp {
 namespace {
@@ -33,25 +34,19 @@ struct Avx512x8 {
     static F lessF(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
     static F selectF(F mask, F yes, F no) { return _mm256_blendv_ps(no, yes, mask); }
 
-    // 8 x 8 floats: pairs, then quadruples, then the 128-bit halves.
-    static void transpose(F* r)
+    // Lane i to p[i * stride].
+    static void scatterF(float* p, int32_t stride, F v)
     {
-        const F t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
-        const F t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
-        const F t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
-        const F t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
-        const F u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
-        const F u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
-        const F u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
-        const F u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
-        r[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
-        r[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
-        r[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
-        r[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
-        r[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
-        r[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
-        r[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
-        r[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+        const __m128 low = _mm256_castps256_ps128(v);
+        const __m128 high = _mm256_extractf128_ps(v, 1);
+        _mm_store_ss(p, low);
+        _mm_store_ss(p + stride, _mm_shuffle_ps(low, low, 1));
+        _mm_store_ss(p + 2 * stride, _mm_movehl_ps(low, low));
+        _mm_store_ss(p + 3 * stride, _mm_shuffle_ps(low, low, 3));
+        _mm_store_ss(p + 4 * stride, high);
+        _mm_store_ss(p + 5 * stride, _mm_shuffle_ps(high, high, 1));
+        _mm_store_ss(p + 6 * stride, _mm_movehl_ps(high, high));
+        _mm_store_ss(p + 7 * stride, _mm_shuffle_ps(high, high, 3));
     }
 };
 

@@ -141,7 +141,7 @@ VOCODER_LANE_INLINE void stepLanes(BandLanes& w, int32_t o, int32_t n, const Fra
         const int32_t i = o + g * T::W;
         const D sL = section<T>(syn, &w.synState.lowerY[P][i], &w.synState.lowerY[Q][i], &w.synCoefs.lowerA1[i],
                                 &w.synCoefs.lowerA2[i], unused);
-        T::storeF(&w.bandOut[n][i], bandOutput<T>(sL, sU[g], envelope[g]));
+        T::scatterF(&w.laneOut[i][n], kChunkFrames, bandOutput<T>(sL, sU[g], envelope[g]));
     }
 }
 
@@ -184,7 +184,7 @@ VOCODER_LANE_INLINE void bandPassOneVector(BandLanes& w, int32_t o, int32_t fram
         synU1 = sU;
         synL2 = synL1;
         synL1 = sL;
-        T::storeF(&w.bandOut[n][o], bandOutput<T>(sL, sU, envelope));
+        T::scatterF(&w.laneOut[o][n], kChunkFrames, bandOutput<T>(sL, sU, envelope));
     }
     T::store(&w.anaState.upperY[now][o], anaU1);
     T::store(&w.anaState.upperY[before][o], anaU2);
@@ -248,7 +248,7 @@ VOCODER_LANE_INLINE void stepFrame(BandLanes& w, int32_t n, const LanePlan& plan
     }
 }
 
-// First pass: every band of every frame of the chunk, v into bandOut.
+// First pass: every band of every frame of the chunk, v into laneOut.
 template <class Wide, class Mid, class Small>
 inline void bandPass(BandLanes& w, int32_t frames)
 {
@@ -273,27 +273,6 @@ inline void bandPass(BandLanes& w, int32_t frames)
     if (n < frames) {
         stepFrame<0, Wide, Mid, Small>(w, n, plan, k);
         w.phase = 1;
-    }
-}
-
-// bandOut[frame][lane] to laneOut[lane][frame], W by W blocks.
-template <class T>
-VOCODER_LANE_INLINE void transposeBandOut(BandLanes& w, int32_t frames)
-{
-    using F = typename T::F;
-    for (int32_t lane = 0; lane < w.count; lane += T::W) {
-        for (int32_t n = 0; n < frames; n += T::W) {
-            F rows[T::W];
-            #pragma GCC unroll 8
-            for (int i = 0; i < T::W; ++i) {
-                rows[i] = T::loadF(&w.bandOut[n + i][lane]);
-            }
-            T::transpose(rows);
-            #pragma GCC unroll 8
-            for (int i = 0; i < T::W; ++i) {
-                T::storeF(&w.laneOut[lane + i][n], rows[i]);
-            }
-        }
     }
 }
 
@@ -328,7 +307,6 @@ VOCODER_LANE_INLINE void sumBands(BandLanes& w, int32_t n)
 template <class T>
 inline void sumPass(BandLanes& w, int32_t frames)
 {
-    transposeBandOut<T>(w, frames);
     constexpr int32_t step = T::W * kSumChains;
     int32_t n = 0;
     for (; n + step <= frames; n += step) {
@@ -339,11 +317,14 @@ inline void sumPass(BandLanes& w, int32_t frames)
     }
 }
 
-inline float finiteOrZero(float x)
+// A sample that is not finite, or of magnitude 2^32 or more (some 190 dB over
+// full scale), counts as 0: a larger one could drive the filter memories to
+// infinity, and the plug-in would stay silent until the next reset.
+inline float usableOrZero(float x)
 {
     uint32_t bits;
     __builtin_memcpy(&bits, &x, sizeof(bits));
-    return (bits & 0x7F800000u) == 0x7F800000u ? 0.0f : x;
+    return (bits & 0x7FFFFFFFu) >= 0x4F800000u ? 0.0f : x;
 }
 
 // A whole block: chunk by chunk, inputs first, then both passes, then outputs.
@@ -354,8 +335,8 @@ inline void runLanes(BandLanes& w, const float* in0, const float* in1, float* ou
     for (int32_t start = 0; start < frames; start += kChunkFrames) {
         const int32_t k = frames - start < kChunkFrames ? frames - start : kChunkFrames;
         for (int32_t n = 0; n < k; ++n) {
-            w.anaX[n + 2] = static_cast<double>(finiteOrZero(in0[start + n]) + kLaneInputOffset);
-            w.synX[n + 2] = static_cast<double>(finiteOrZero(in1[start + n]) + kLaneInputOffset);
+            w.anaX[n + 2] = static_cast<double>(usableOrZero(in0[start + n]) + kLaneInputOffset);
+            w.synX[n + 2] = static_cast<double>(usableOrZero(in1[start + n]) + kLaneInputOffset);
         }
         if (w.count > 0) {
             bandPass<Wide, Mid, Small>(w, k);

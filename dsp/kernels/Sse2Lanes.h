@@ -3,6 +3,7 @@
 #pragma once
 
 #include <emmintrin.h>
+#include <cstdint>
 
 namespace dsp {
 namespace {
@@ -31,11 +32,11 @@ struct Sse2x2 {
     static F lessF(F a, F b) { return _mm_cmplt_ps(a, b); }
     static F selectF(F mask, F yes, F no) { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); }
 
-    static void transpose(F* rows)
+    // Lane i to p[i * stride].
+    static void scatterF(float* p, int32_t stride, F v)
     {
-        const F t = _mm_unpacklo_ps(rows[0], rows[1]);
-        rows[0] = t;
-        rows[1] = _mm_movehl_ps(t, t);
+        _mm_store_ss(p, v);
+        _mm_store_ss(p + stride, _mm_shuffle_ps(v, v, 1));
     }
 };
 
