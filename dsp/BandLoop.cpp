@@ -14,9 +14,12 @@ namespace {
 // The float nearest 1e-10 (0x2EDBE6FF), added to both inputs.
 constexpr float kInputOffset = 1e-10f;
 
-inline float finiteOrZero(float x)
+// A sample that is not finite, or of magnitude 2^32 or more (some 190 dB over
+// full scale), counts as 0: a larger one could drive the filter memories to
+// infinity, and the plug-in would stay silent until the next reset.
+inline float usableOrZero(float x)
 {
-    return (std::bit_cast<uint32_t>(x) & 0x7F800000u) == 0x7F800000u ? 0.0f : x;
+    return (std::bit_cast<uint32_t>(x) & 0x7FFFFFFFu) >= 0x4F800000u ? 0.0f : x;
 }
 
 // One allpass section: y = ((x1 - y1) * a1 + (x - y2) * a2) + x2, in double,
@@ -39,8 +42,8 @@ void runBandLoop(SignalState& s, const ActiveBands& bands, const float* in0, con
     const double attack = s.envAttack;
     const double release = s.envRelease;
     for (int32_t n = 0; n < frames; ++n) {
-        const float xa = static_cast<float>(static_cast<double>(finiteOrZero(in0[n])) + kInputOffset);
-        const float xs = static_cast<float>(static_cast<double>(finiteOrZero(in1[n])) + kInputOffset);
+        const float xa = static_cast<float>(static_cast<double>(usableOrZero(in0[n])) + kInputOffset);
+        const float xs = static_cast<float>(static_cast<double>(usableOrZero(in1[n])) + kInputOffset);
         float sumL = 0.0f;
         float sumR = 0.0f;
         for (int32_t i = 0; i < bands.count; ++i) {

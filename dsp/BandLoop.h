@@ -14,8 +14,8 @@ enum class OutputMode { Replace, Accumulate };
 // without a vector path, and the measure every vector path equals bit for bit.
 // Audio thread: no allocation, no locks, no system calls. in0 is the modulator,
 // in1 the carrier; out0 left, out1 right. Each frame reads both inputs before
-// writing its outputs, so any of the buffers may be shared. A non-finite input
-// sample counts as 0.
+// writing its outputs, so any of the buffers may be shared. An input sample
+// that is not finite, or 2^32 or more in magnitude, counts as 0.
 void runBandLoop(SignalState& state, const ActiveBands& bands, const float* in0, const float* in1,
                  float* out0, float* out1, int32_t frames, OutputMode mode);
 

@@ -15,9 +15,10 @@ void copyCoefficients(const dsp::CoefficientTables& t, int index, float* c)
     c[3] = t.lowerTable[index].a2;
 }
 
+// Not finite, or 2^32 or more in magnitude: 0.
 float sanitize(float x)
 {
-    return std::isfinite(x) ? x : 0.0f;
+    return std::isfinite(x) && std::fabs(x) < 4294967296.0f ? x : 0.0f;
 }
 
 }  // namespace
