@@ -110,7 +110,6 @@ fi
 frames="$(sed -E 's/^([0-9]+) frames.*/\1/' "$work/input.log")"
 lead=44100
 render="$build/vocoder-render"
-"$render" "$work/in/input.wav" -o "$work/ref-fresh.wav" "${set_args[@]}" >/dev/null 2>&1 &&
 "$render" "$work/in/input-lead.wav" -o "$work/ref-settled.wav" "${set_args[@]}" >/dev/null 2>&1 &&
 "$render" "$work/in/input-lead.wav" -o "$work/ref-default.wav" >/dev/null 2>&1 ||
   { fail "vocoder-render: the reference renders"; finish; }
@@ -156,12 +155,12 @@ test_ardour() {
   if timeout 120 ardour7-lua "$hosts/ardour/create_session.lua" "$sess" "$name" "$track" \
        </dev/null >"$dir/create.log" 2>&1 &&
      timeout 60 python3 "$hosts/ardour/add_region.py" "$sess" "$name" "$track" \
-       "$work/in/voice.wav" "$work/in/carrier.wav" "$frames" >>"$dir/create.log" 2>&1 &&
+       "$work/in/voice.wav" "$work/in/carrier.wav" "$frames" "$lead" >>"$dir/create.log" 2>&1 &&
      timeout 120 ardour7-lua "$hosts/ardour/insert_plugin.lua" "$sess" "$name" "$track" "$module" \
        "${settings[@]}" </dev/null >"$dir/insert.log" 2>&1 &&
-     grep -qx "REGION $frames" "$dir/insert.log" &&
-     grep -qx "RANGE 0 $frames" "$dir/insert.log"; then
-    pass "ardour: ardour7-lua builds the session: stereo track, region of $frames frames, vocoder inserted"
+     grep -qx "REGION $lead $frames" "$dir/insert.log" &&
+     grep -qx "RANGE 0 $((lead + frames))" "$dir/insert.log"; then
+    pass "ardour: ardour7-lua builds the session: stereo track, region of $frames frames at 1 s, vocoder inserted"
   else
     fail "ardour: ardour7-lua builds the session"
     tail -n 15 "$dir/create.log" "$dir/insert.log" 2>/dev/null | sed 's/^/    /'
@@ -210,22 +209,18 @@ test_ardour() {
   t2=$(date +%s)
   echo "ardour: export $((t2 - t1)) s"
 
-  # Ardour runs the plug-in on silence from the moment the session is loaded
-  # and does not reset it when the export starts; the plug-in's state after
-  # a second of silence is the same whatever the silence's length, so the
-  # reference rendered after a second of silence must match bit for bit.
-  compare "ardour: export equals vocoder-render bit for bit (reference after 1 s of silence)" \
+  # Ardour runs the plug-in on silence from the moment the session is
+  # loaded and does not reset it when the export starts, so its state at
+  # the export's first frame is not a fresh plug-in's. The session gives it
+  # a second of silence before the region, as the reference does: after that
+  # the two must agree bit for bit; during the silence only the plug-in's
+  # own settling residue (about 1e-21) may differ.
+  compare "ardour: export equals vocoder-render bit for bit from the region's start (1e-20 before it)" \
     "$dir/cmp-settled.log" "$dir/export.wav" "$work/ref-settled.wav" \
-    --reference-lead "$lead" --min-frames "$frames" --max-lag 0
-  # Against a render from a fresh plug-in, only the start may differ, by the
-  # settling of that silence.
-  compare "ardour: export equals a fresh vocoder-render within 1e-6, bit for bit after 0.25 s" \
-    "$dir/cmp-fresh.log" "$dir/export.wav" "$work/ref-fresh.wav" \
-    --tolerance 1e-6 --exact-after 11025 --min-frames "$frames"
+    --exact-after "$lead" --tolerance 1e-20 --min-frames "$((lead + frames))" --max-lag 0
   # The settings were heard: the default settings give another result.
   compare "ardour: export differs from the render with default settings" \
-    "$dir/cmp-default.log" "$dir/export.wav" "$work/ref-default.wav" \
-    --reference-lead "$lead" --tolerance 1e-3 --differ
+    "$dir/cmp-default.log" "$dir/export.wav" "$work/ref-default.wav" --tolerance 1e-3 --differ
   echo "ardour: total $(($(date +%s) - t0)) s"
 }
 

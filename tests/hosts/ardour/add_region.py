@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Puts a stereo region on a track's playlist by writing the session file.
 
-usage: add_region.py SESSION_DIR NAME TRACK LEFT.wav RIGHT.wav FRAMES
+usage: add_region.py SESSION_DIR NAME TRACK LEFT.wav RIGHT.wav FRAMES [POSITION]
 
 Ardour's headless Lua has no call that imports audio, so the two mono files
 are copied into the session's audio folder and declared in the session file
-as sources, a whole-file region and a region on TRACK's playlist at time 0,
-and the session range is set to the region.
+as sources, a whole-file region and a region on TRACK's playlist at frame
+POSITION (default 0), and the session range is set to run from frame 0 to
+the region's end.
 The region's fades and envelope are switched off: the track must hand the
 plug-in the files' samples unchanged. Run it on a saved session that Ardour
 does not have open.
@@ -22,11 +23,12 @@ SUPERCLOCK_RATE = 282240000
 
 
 def main():
-    if len(sys.argv) != 7:
+    if len(sys.argv) not in (7, 8):
         sys.stderr.write(__doc__)
         return 2
-    sdir, name, track, left, right, frames = sys.argv[1:]
+    sdir, name, track, left, right, frames = sys.argv[1:7]
     frames = int(frames)
+    position = int(sys.argv[7]) if len(sys.argv) == 8 else 0
     path = os.path.join(sdir, name + ".ardour")
     tree = ET.parse(path)
     session = tree.getroot()
@@ -34,8 +36,8 @@ def main():
     ticks = SUPERCLOCK_RATE // rate
     if ticks * rate != SUPERCLOCK_RATE:
         raise SystemExit(f"sample rate {rate} does not divide the superclock rate")
-    # Durations are written with the position they are measured from.
-    length = f"a{frames * ticks}@a0"
+    # A region's length is written with its position: duration@position.
+    length = f"a{frames * ticks}@a{position * ticks}"
 
     counter = int(session.get("id-counter"))
 
@@ -75,8 +77,8 @@ def main():
     def region(parent, whole_file):
         attrs = {
             "name": "hosttest", "id": next_id(), "type": "audio",
-            "position": "a0", "start": "a0", "length": length,
-            "sync-position": "a0", "ancestral-start": "a0", "ancestral-length": length,
+            "start": "a0", "length": length, "sync-position": "a0",
+            "ancestral-start": "a0", "ancestral-length": length,
             "whole-file": "1" if whole_file else "0", "automatic": "0", "import": "1",
             "external": "0", "muted": "0", "opaque": "1", "locked": "0",
             "layering-index": "0", "stretch": "1", "shift": "1",
@@ -93,13 +95,13 @@ def main():
     region(session.find("Regions"), True)
     region(playlist, False)
 
-    # The session range is what ardour7-export renders: exactly the region.
+    # The session range is what ardour7-export renders.
     locations = session.find("Locations")
     for loc in list(locations):
         if "IsSessionRange" in loc.get("flags", ""):
             locations.remove(loc)
     ET.SubElement(locations, "Location", {
-        "id": next_id(), "name": "session", "start": "a0", "end": f"a{frames * ticks}",
+        "id": next_id(), "name": "session", "start": "a0", "end": f"a{(position + frames) * ticks}",
         "flags": "IsSessionRange", "locked": "0", "timestamp": "0", "cue": "0"})
     session.set("id-counter", str(counter))
     tree.write(path, encoding="UTF-8", xml_declaration=True)

@@ -3,7 +3,7 @@
 -- sets the given parameters (host values 0..1) through Ardour's own control
 -- interface and saves.
 -- Prints lines for the test script to check:
---   REGION <frames>            the region found on the track's playlist
+--   REGION <position> <frames> the region found on the track's playlist
 --   PLUGIN <name> <unique id>  the plug-in Ardour's plug-in manager found
 --   PARAMS <count>             parameters Ardour sees
 --   PARAM <index> <name>       each parameter's name as Ardour lists it
@@ -24,7 +24,7 @@ assert(regions:size() == 1, "expected one region on the track, found " .. region
 local region = nil
 for r in regions:iter() do region = r end
 local frames = region:length():samples()
-print("REGION " .. frames)
+print("REGION " .. region:position():samples() .. " " .. frames)
 
 -- Find the module by its path among the VST 2 plug-ins Ardour knows from its
 -- scanner's cache; a name lookup could pick another plug-in of the same name.
