@@ -112,22 +112,21 @@ void BandLoop::run(SignalState& state, const ActiveBands& bands, const float* in
         return;
     }
 #if VOCODER_LANE_KERNELS
-    pack(state, bands);
+    packLanes(state, bands, lanes);
     const LaneOutput laneMode = mode == OutputMode::Replace ? LaneOutput::Replace : LaneOutput::Accumulate;
     switch (kernel) {
     case KernelPath::Avx512: runLanesAvx512(lanes, in0, in1, out0, out1, frames, laneMode); break;
     case KernelPath::Avx2: runLanesAvx2(lanes, in0, in1, out0, out1, frames, laneMode); break;
     default: runLanesSse2(lanes, in0, in1, out0, out1, frames, laneMode); break;
     }
-    unpack(state, bands);
+    unpackLanes(lanes, bands, state);
 #endif
 }
 
 // Lane i takes the i-th active band; the lanes after the last active one are
 // zeroed, so the vectors that cover them compute on zeros.
-void BandLoop::pack(const SignalState& s, const ActiveBands& bands)
+void packLanes(const SignalState& s, const ActiveBands& bands, BandLanes& w)
 {
-    BandLanes& w = lanes;
     w.count = bands.count;
     w.phase = 0;
     w.envAttack = s.envAttack;
@@ -170,9 +169,8 @@ void BandLoop::pack(const SignalState& s, const ActiveBands& bands)
 }
 
 // Every lane value is a float held in a double: the narrowing is exact.
-void BandLoop::unpack(SignalState& s, const ActiveBands& bands) const
+void unpackLanes(const BandLanes& w, const ActiveBands& bands, SignalState& s)
 {
-    const BandLanes& w = lanes;
     const int32_t now = w.phase;
     const int32_t before = 1 - w.phase;
     const auto unpackSections = [now, before](BandFilterState& m, int32_t i, const LaneSections& lane) {

@@ -46,12 +46,14 @@ public:
              float* out1, int32_t frames, OutputMode mode);
 
 private:
-    void pack(const SignalState& state, const ActiveBands& bands);
-    void unpack(SignalState& state, const ActiveBands& bands) const;
-
     KernelPath kernel;
     BandLanes lanes{};
 };
+
+// Audio thread: the active bands' state into lanes 0 .. count-1 (the lanes
+// after them zeroed) and back after a block; the kernels run in between.
+void packLanes(const SignalState& state, const ActiveBands& bands, BandLanes& lanes);
+void unpackLanes(const BandLanes& lanes, const ActiveBands& bands, SignalState& state);
 
 // Holds subnormal numbers at zero for its lifetime and restores the caller's
 // floating-point mode afterwards, so silence costs what sound costs.

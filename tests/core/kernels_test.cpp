@@ -2,8 +2,11 @@
 // plain scalar reference bit for bit: every count of active bands (so every
 // rest after whole vectors), scattered bands, blocks across the chunk
 // boundary, both entries, shared buffers, changes and rate changes between
-// blocks, and inputs that are silent, non-finite, subnormal or huge.
+// blocks, and inputs that are silent, non-finite, subnormal or huge. The
+// AVX-512 path's lane layout is also run with AVX2 arithmetic, so that it is
+// checked where AVX-512 is missing.
 #include "BandLoop.h"
+#include "EightLanesOnAvx2.h"
 #include "PluginFixture.h"
 #include "ReferenceVocoder.h"
 #include "TestSignals.h"
@@ -13,7 +16,9 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace {
@@ -246,5 +251,57 @@ TEST(KernelPaths, FastestByDefaultAndUnrunnablePathsRefused)
         }
     }
 }
+
+#if VOCODER_EIGHT_LANES_ON_AVX2
+// Eight bands a vector and a rest of four or two, for every count of active
+// bands, against the plain loop, through packing and unpacking the lanes.
+TEST(KernelPaths, EightLaneLayoutEqualsThePlainLoop)
+{
+    if (!dsp::kernelPathRuns(dsp::KernelPath::Avx2)) {
+        GTEST_SKIP() << "this processor does not run avx2";
+    }
+    constexpr int kFrames = 3000;
+    const std::vector<float> modulator = testsignals::voiceLike(kFrames, 44100.0f);
+    const std::vector<float> carrier = testsignals::saw(kFrames, 44100.0f, 110.0);
+    dsp::CoefficientTables tables;
+    dsp::designFilterTables(44100.0f, tables);
+    const auto work = std::make_unique<dsp::BandLanes>();
+    const dsp::DenormalGuard flushSubnormals;  // as the plug-in runs its kernels
+    for (int count = 1; count <= 24; ++count) {
+        dsp::SignalState plain{};
+        plain.envAttack = 0.01f;
+        plain.envRelease = 0.999f;
+        dsp::ActiveBands bands{};
+        for (int b = 0; b < 24; ++b) {
+            plain.anaCoefs[b] = tables.at((b * 37 + count) % 201);
+            plain.synCoefs[b] = tables.at((b * 53 + 3 * count) % 201);
+            plain.gainLeft[b] = 0.05f * static_cast<float>(b % 7);
+            plain.gainRight[b] = 0.04f * static_cast<float>(b % 5 + 1);
+            if ((b * 7 + count) % 24 < count) {
+                bands.band[bands.count++] = b;
+            }
+        }
+        dsp::SignalState lanes = plain;
+        const bool accumulate = count % 2 == 0;
+        std::vector<float> expectedLeft(kFrames, 0.125f), expectedRight(kFrames, -0.5f);
+        std::vector<float> left = expectedLeft, right = expectedRight;
+        for (int start = 0, k = 0; start < kFrames; ++k) {
+            const int sizes[] = {1, 64, 65, 700, 7, 129};
+            const int frames = std::min(sizes[k % 6], kFrames - start);
+            const size_t at = static_cast<size_t>(start);
+            dsp::runBandLoop(plain, bands, &modulator[at], &carrier[at], &expectedLeft[at], &expectedRight[at],
+                             frames, accumulate ? dsp::OutputMode::Accumulate : dsp::OutputMode::Replace);
+            dsp::packLanes(lanes, bands, *work);
+            dsp::runLanesEightOnAvx2(*work, &modulator[at], &carrier[at], &left[at], &right[at], frames,
+                                     accumulate ? dsp::LaneOutput::Accumulate : dsp::LaneOutput::Replace);
+            dsp::unpackLanes(*work, bands, lanes);
+            start += frames;
+        }
+        EXPECT_EQ(firstDifference(expectedLeft, left), "") << count << " bands, left";
+        EXPECT_EQ(firstDifference(expectedRight, right), "") << count << " bands, right";
+        EXPECT_EQ(std::memcmp(&plain, &lanes, sizeof(plain)), 0) << count << " bands: signal state";
+    }
+}
+#endif
 
 }  // namespace
