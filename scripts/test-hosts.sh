@@ -71,10 +71,11 @@ finish() {
 apt_updated=0
 apt_install() {
   if [ "$apt_updated" -eq 0 ]; then
-    timeout 600 apt-get update -qq >/dev/null || return 1
+    timeout 600 apt-get update -qq >>"$work/apt.log" 2>&1 || { tail -n 5 "$work/apt.log"; return 1; }
     apt_updated=1
   fi
-  timeout 1200 apt-get install -y -qq --no-install-recommends "$@" >/dev/null
+  timeout 1200 apt-get install -y -qq --no-install-recommends "$@" >>"$work/apt.log" 2>&1 ||
+    { tail -n 10 "$work/apt.log"; return 1; }
 }
 
 # The parameter settings every host sets, as host values 0..1:
