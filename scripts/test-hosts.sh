@@ -110,9 +110,11 @@ if ! python3 "$hosts/make_input.py" "$top/demo/speech.wav" "$work/in" 4 >"$work/
 fi
 frames="$(sed -E 's/^([0-9]+) frames.*/\1/' "$work/input.log")"
 lead=44100
-render="$build/vocoder-render"
-"$render" "$work/in/input-lead.wav" -o "$work/ref-settled.wav" "${set_args[@]}" >/dev/null 2>&1 &&
-"$render" "$work/in/input-lead.wav" -o "$work/ref-default.wav" >/dev/null 2>&1 ||
+render_bin="$build/vocoder-render"
+# vocoder-render, bounded like every other step.
+render() { timeout 120 "$render_bin" "$@"; }
+render "$work/in/input-lead.wav" -o "$work/ref-settled.wav" "${set_args[@]}" >/dev/null 2>&1 &&
+render "$work/in/input-lead.wav" -o "$work/ref-default.wav" >/dev/null 2>&1 ||
   { fail "vocoder-render: the reference renders"; finish; }
 
 # --- Ardour -------------------------------------------------------------------
@@ -183,7 +185,7 @@ test_ardour() {
   # Every setting went through Ardour's control, and the plug-in inside
   # Ardour reports the value vocoder-render's plug-in reports for it.
   local bad=0 s index line listed
-  "$render" --list-params "${set_args[@]}" >"$dir/list-params.txt" 2>&1
+  render --list-params "${set_args[@]}" >"$dir/list-params.txt" 2>&1
   for s in "${settings[@]}"; do
     index="${s%%=*}"
     line="$(grep -E "^SET $index " "$dir/insert.log")"
@@ -272,7 +274,7 @@ XML
   t1=$(date +%s)
   echo "lmms: Wine prefix $((t1 - t0)) s since start"
 
-  "$render" --list-params "${set_args[@]}" >"$dir/params.txt" 2>&1 &&
+  render --list-params "${set_args[@]}" >"$dir/params.txt" 2>&1 &&
   python3 "$hosts/lmms/make_project.py" "$dir/wet.mmp" "$work/in/input.wav" \
     --effect "$dir/vocoder.dll" "$dir/params.txt" >"$dir/project.log" 2>&1 &&
   python3 "$hosts/lmms/make_project.py" "$dir/dry.mmp" "$work/in/input.wav" >>"$dir/project.log" 2>&1 ||
@@ -310,12 +312,12 @@ XML
     fi
     # What the effect got is the dry render (at 48000 Hz, LMMS's resampling
     # of the file); vocoder-render vocodes the same with the same settings.
-    "$render" "$dir/dry-$rate.wav" -o "$dir/ref-$rate.wav" "${set_args[@]}" >/dev/null 2>&1
+    render "$dir/dry-$rate.wav" -o "$dir/ref-$rate.wav" "${set_args[@]}" >/dev/null 2>&1
     compare "lmms: at $rate Hz the render equals vocoder-render's bit for bit, tail included" \
       "$dir/cmp-$rate.log" "$dir/wet-$rate.wav" "$dir/ref-$rate.wav" \
       --max-lag 0 --min-frames "$frames"
     if [ "$rate" = 44100 ]; then
-      "$render" "$dir/dry-$rate.wav" -o "$dir/ref-default.wav" >/dev/null 2>&1
+      render "$dir/dry-$rate.wav" -o "$dir/ref-default.wav" >/dev/null 2>&1
       compare "lmms: the render differs from the render with default settings" \
         "$dir/cmp-default.log" "$dir/wet-$rate.wav" "$dir/ref-default.wav" \
         --tolerance 1e-3 --differ
