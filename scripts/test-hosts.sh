@@ -109,13 +109,9 @@ if ! python3 "$hosts/make_input.py" "$top/demo/speech.wav" "$work/in" 4 >"$work/
   finish
 fi
 frames="$(sed -E 's/^([0-9]+) frames.*/\1/' "$work/input.log")"
-lead=44100
 render_bin="$build/vocoder-render"
 # vocoder-render, bounded like every other step.
 render() { timeout 120 "$render_bin" "$@"; }
-render "$work/in/input-lead.wav" -o "$work/ref-settled.wav" "${set_args[@]}" >/dev/null 2>&1 &&
-render "$work/in/input-lead.wav" -o "$work/ref-default.wav" >/dev/null 2>&1 ||
-  { fail "vocoder-render: the reference renders"; finish; }
 
 # --- Ardour -------------------------------------------------------------------
 
@@ -154,63 +150,84 @@ test_ardour() {
     return
   fi
 
-  local sess="$dir/session" name=vocoder-test track=Vocoder
-  if timeout 120 ardour7-lua "$hosts/ardour/create_session.lua" "$sess" "$name" "$track" \
-       </dev/null >"$dir/create.log" 2>&1 &&
+  local rate
+  for rate in 44100 48000; do
+    ardour_session "$rate"
+  done
+  echo "ardour: total $(($(date +%s) - t0)) s"
+}
+
+# ardour_session RATE: a session at RATE Hz with the input at that rate
+# (the plug-in gets its sample rate from Ardour), the settings, the export
+# and the comparisons. The names and read-back checks run at 44100 Hz only.
+ardour_session() {
+  local rate="$1" dir="$work/ardour" in="$work/in-$1" n t1 t2
+  local sess="$dir/session-$1" name=vocoder-test track=Vocoder log="$dir/$1"
+  python3 "$hosts/make_input.py" "$top/demo/speech.wav" "$in" 4 "$rate" >"$log-input.log" 2>&1 &&
+  render "$in/input-lead.wav" -o "$in/ref-settled.wav" "${set_args[@]}" >/dev/null 2>&1 &&
+  render "$in/input-lead.wav" -o "$in/ref-default.wav" >/dev/null 2>&1 ||
+    { fail "ardour: the $rate Hz input and its reference renders"; cat "$log-input.log"; return; }
+  n="$(sed -E 's/^([0-9]+) frames.*/\1/' "$log-input.log")"
+  local lead="$rate"
+
+  if timeout 120 ardour7-lua "$hosts/ardour/create_session.lua" "$sess" "$name" "$track" "$rate" \
+       </dev/null >"$log-create.log" 2>&1 &&
      timeout 60 python3 "$hosts/ardour/add_region.py" "$sess" "$name" "$track" \
-       "$work/in/voice.wav" "$work/in/carrier.wav" "$frames" "$lead" >>"$dir/create.log" 2>&1 &&
-     timeout 120 ardour7-lua "$hosts/ardour/insert_plugin.lua" "$sess" "$name" "$track" "$module" \
-       "${settings[@]}" </dev/null >"$dir/insert.log" 2>&1 &&
-     grep -qx "REGION $lead $frames" "$dir/insert.log" &&
-     grep -qx "RANGE 0 $((lead + frames))" "$dir/insert.log"; then
-    pass "ardour: ardour7-lua builds the session: stereo track, region of $frames frames at 1 s, vocoder inserted"
+       "$in/voice.wav" "$in/carrier.wav" "$n" "$lead" >>"$log-create.log" 2>&1 &&
+     timeout 120 ardour7-lua "$hosts/ardour/insert_plugin.lua" "$sess" "$name" "$track" "$dir/vst/vocoder.so" \
+       "${settings[@]}" </dev/null >"$log-insert.log" 2>&1 &&
+     grep -qx "REGION $lead $n" "$log-insert.log" &&
+     grep -qx "RANGE 0 $((lead + n))" "$log-insert.log"; then
+    pass "ardour: at $rate Hz ardour7-lua builds the session: stereo track, region of $n frames at 1 s, vocoder inserted"
   else
-    fail "ardour: ardour7-lua builds the session"
-    tail -n 15 "$dir/create.log" "$dir/insert.log" 2>/dev/null | sed 's/^/    /'
+    fail "ardour: at $rate Hz ardour7-lua builds the session"
+    tail -n 15 "$log-create.log" "$log-insert.log" 2>/dev/null | sed 's/^/    /'
     return
   fi
 
-  # 120 parameters, named by group of 24 bands.
-  local names=(active SynFreq AnaFreq Panning Volume) expected got
-  expected="$(for i in $(seq 0 119); do echo "PARAM $i ${names[$((i / 24))]}"; done)"
-  got="$(grep -E '^PARAM ' "$dir/insert.log")"
-  if grep -qx 'PARAMS 120' "$dir/insert.log" && [ "$got" = "$expected" ]; then
-    pass "ardour: lists 120 parameters named active, SynFreq, AnaFreq, Panning, Volume"
-  else
-    fail "ardour: lists 120 parameters with our names"
-    grep -E '^PARAMS ' "$dir/insert.log" | sed 's/^/    /'
-    diff <(echo "$expected") <(echo "$got") | head -n 10 | sed 's/^/    /'
-  fi
-
-  # Every setting went through Ardour's control, and the plug-in inside
-  # Ardour reports the value vocoder-render's plug-in reports for it.
-  local bad=0 s index line listed
-  render --list-params "${set_args[@]}" >"$dir/list-params.txt" 2>&1
-  for s in "${settings[@]}"; do
-    index="${s%%=*}"
-    line="$(grep -E "^SET $index " "$dir/insert.log")"
-    listed="$(awk -v i="$index" '$1 == i { print $4 }' "$dir/list-params.txt")"
-    if [ -z "$line" ] || [ -z "$listed" ] ||
-       [ "$(awk '{ printf "%.6f", $4 }' <<<"$line")" != "$listed" ]; then
-      bad=1
-      echo "    asked $s; Ardour read back: ${line:-nothing}; vocoder-render: ${listed:-nothing}"
+  if [ "$rate" = 44100 ]; then
+    # 120 parameters, named by group of 24 bands.
+    local names=(active SynFreq AnaFreq Panning Volume) expected got
+    expected="$(for i in $(seq 0 119); do echo "PARAM $i ${names[$((i / 24))]}"; done)"
+    got="$(grep -E '^PARAM ' "$log-insert.log")"
+    if grep -qx 'PARAMS 120' "$log-insert.log" && [ "$got" = "$expected" ]; then
+      pass "ardour: lists 120 parameters named active, SynFreq, AnaFreq, Panning, Volume"
+    else
+      fail "ardour: lists 120 parameters with our names"
+      grep -E '^PARAMS ' "$log-insert.log" | sed 's/^/    /'
+      diff <(echo "$expected") <(echo "$got") | head -n 10 | sed 's/^/    /'
     fi
-  done
-  if [ "$bad" -eq 0 ]; then
-    pass "ardour: ${#settings[@]} parameters set through Ardour's controls read back as in vocoder-render"
-  else
-    fail "ardour: parameters set through Ardour's controls read back as in vocoder-render"
+
+    # Every setting went through Ardour's control, and the plug-in inside
+    # Ardour reports the value vocoder-render's plug-in reports for it.
+    local bad=0 s index line listed
+    render --list-params "${set_args[@]}" >"$dir/list-params.txt" 2>&1
+    for s in "${settings[@]}"; do
+      index="${s%%=*}"
+      line="$(grep -E "^SET $index " "$log-insert.log")"
+      listed="$(awk -v i="$index" '$1 == i { print $4 }' "$dir/list-params.txt")"
+      if [ -z "$line" ] || [ -z "$listed" ] ||
+         [ "$(awk '{ printf "%.6f", $4 }' <<<"$line")" != "$listed" ]; then
+        bad=1
+        echo "    asked $s; Ardour read back: ${line:-nothing}; vocoder-render: ${listed:-nothing}"
+      fi
+    done
+    if [ "$bad" -eq 0 ]; then
+      pass "ardour: ${#settings[@]} parameters set through Ardour's controls read back as in vocoder-render"
+    else
+      fail "ardour: parameters set through Ardour's controls read back as in vocoder-render"
+    fi
   fi
 
   t1=$(date +%s)
-  if ! timeout 300 ardour7-export -b float -o "$dir/export.wav" "$sess" "$name" \
-         </dev/null >"$dir/export.log" 2>&1 || [ ! -s "$dir/export.wav" ]; then
-    fail "ardour: ardour7-export renders the session"
-    tail -n 15 "$dir/export.log" | sed 's/^/    /'
+  if ! timeout 300 ardour7-export -b float -o "$dir/export-$rate.wav" "$sess" "$name" \
+         </dev/null >"$log-export.log" 2>&1 || [ ! -s "$dir/export-$rate.wav" ]; then
+    fail "ardour: at $rate Hz ardour7-export renders the session"
+    tail -n 15 "$log-export.log" | sed 's/^/    /'
     return
   fi
   t2=$(date +%s)
-  echo "ardour: export $((t2 - t1)) s"
+  echo "ardour: export at $rate Hz $((t2 - t1)) s"
 
   # Ardour runs the plug-in on silence from the moment the session is
   # loaded and does not reset it when the export starts, so its state at
@@ -218,13 +235,12 @@ test_ardour() {
   # a second of silence before the region, as the reference does: after that
   # the two must agree bit for bit; during the silence only the plug-in's
   # own settling residue (about 1e-21) may differ.
-  compare "ardour: export equals vocoder-render bit for bit from the region's start (1e-20 before it)" \
-    "$dir/cmp-settled.log" "$dir/export.wav" "$work/ref-settled.wav" \
-    --exact-after "$lead" --tolerance 1e-20 --min-frames "$((lead + frames))" --max-lag 0
+  compare "ardour: at $rate Hz the export equals vocoder-render bit for bit from the region's start (1e-20 before it)" \
+    "$log-cmp-settled.log" "$dir/export-$rate.wav" "$in/ref-settled.wav" \
+    --exact-after "$lead" --tolerance 1e-20 --min-frames "$((lead + n))" --max-lag 0
   # The settings were heard: the default settings give another result.
-  compare "ardour: export differs from the render with default settings" \
-    "$dir/cmp-default.log" "$dir/export.wav" "$work/ref-default.wav" --tolerance 1e-3 --differ
-  echo "ardour: total $(($(date +%s) - t0)) s"
+  compare "ardour: at $rate Hz the export differs from the render with default settings" \
+    "$log-cmp-default.log" "$dir/export-$rate.wav" "$in/ref-default.wav" --tolerance 1e-3 --differ
 }
 
 # --- LMMS ---------------------------------------------------------------------

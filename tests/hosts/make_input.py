@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Makes the host tests' input: a voice and a carrier at 44100 Hz.
+"""Makes the host tests' input: a voice and a carrier.
 
-usage: make_input.py VOICE.wav OUTDIR [SECONDS]
+usage: make_input.py VOICE.wav OUTDIR [SECONDS [RATE]]
 
 Writes OUTDIR/input.wav (two channels: voice in channel 0, carrier in channel
 1, the plug-in's own input layout), the same two channels as the mono files
@@ -9,9 +9,9 @@ OUTDIR/voice.wav and OUTDIR/carrier.wav, and OUTDIR/input-lead.wav, the input
 after one second of silence, all 32-bit float. Hosts run a plug-in on silence
 before they play anything; the lead gives a reference render that history.
 
-The voice is brought to 44100 Hz by linear interpolation; the carrier is a
-detuned sawtooth chord with a little noise, so every band has something to
-shape.
+The voice is brought to RATE (default 44100 Hz) by linear interpolation;
+the carrier is a detuned sawtooth chord with a little noise, so every band
+has something to shape.
 """
 
 import math
@@ -22,7 +22,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wavfile  # noqa: E402
 
-RATE = 44100
 
 
 def resample_linear(x, src_rate, dst_rate):
@@ -40,7 +39,7 @@ def resample_linear(x, src_rate, dst_rate):
     return out
 
 
-def carrier(frames):
+def carrier(frames, rate):
     rng = random.Random(8)
     notes = [130.81, 164.81, 196.00, 261.63]  # C3 E3 G3 C4
     phases = [0.0] * len(notes)
@@ -48,7 +47,7 @@ def carrier(frames):
     for _ in range(frames):
         s = 0.0
         for k, hz in enumerate(notes):
-            phases[k] += hz * (1.0 + 0.002 * k) / RATE
+            phases[k] += hz * (1.0 + 0.002 * k) / rate
             phases[k] -= math.floor(phases[k])
             s += 2.0 * phases[k] - 1.0
         out.append(0.18 * s + 0.02 * (rng.random() * 2.0 - 1.0))
@@ -61,20 +60,21 @@ def main():
         return 2
     voice_path, outdir = sys.argv[1], sys.argv[2]
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 0.0
+    rate = int(sys.argv[4]) if len(sys.argv) > 4 else 44100
     src = wavfile.read(voice_path)
     voice = src.channels[0]
-    if src.rate != RATE:
-        voice = resample_linear(voice, src.rate, RATE)
+    if src.rate != rate:
+        voice = resample_linear(voice, src.rate, rate)
     if seconds > 0:
-        voice = voice[:int(seconds * RATE)]
-    carr = carrier(len(voice))
+        voice = voice[:int(seconds * rate)]
+    carr = carrier(len(voice), rate)
     os.makedirs(outdir, exist_ok=True)
-    wavfile.write(os.path.join(outdir, "input.wav"), wavfile.Wav(RATE, [voice, carr]))
-    wavfile.write(os.path.join(outdir, "voice.wav"), wavfile.Wav(RATE, [voice]))
-    wavfile.write(os.path.join(outdir, "carrier.wav"), wavfile.Wav(RATE, [carr]))
-    lead = [0.0] * RATE
-    wavfile.write(os.path.join(outdir, "input-lead.wav"), wavfile.Wav(RATE, [lead + voice, lead + carr]))
-    print(f"{len(voice)} frames at {RATE} Hz")
+    wavfile.write(os.path.join(outdir, "input.wav"), wavfile.Wav(rate, [voice, carr]))
+    wavfile.write(os.path.join(outdir, "voice.wav"), wavfile.Wav(rate, [voice]))
+    wavfile.write(os.path.join(outdir, "carrier.wav"), wavfile.Wav(rate, [carr]))
+    lead = [0.0] * rate
+    wavfile.write(os.path.join(outdir, "input-lead.wav"), wavfile.Wav(rate, [lead + voice, lead + carr]))
+    print(f"{len(voice)} frames at {rate} Hz")
     return 0
 
 
