@@ -140,12 +140,12 @@ std::pair<std::vector<float>, std::vector<float>> inputsFor(Input kind, int fram
     std::vector<float> modulator = testsignals::voiceLike(frames, rateHz);
     std::vector<float> carrier = testsignals::saw(frames, rateHz, 110.0);
     if (kind == Input::Extreme) {
-        const float special[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+        const float unusual[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                                  -std::numeric_limits<float>::infinity(), FLT_TRUE_MIN, -1e-40f, FLT_MAX, -3e38f,
                                  -0.0f};
         for (size_t n = 0; n < modulator.size(); n += 37) {
-            modulator[n] = special[(n / 37) % 8];
-            carrier[(n * 5) % carrier.size()] = special[(n / 37 + 3) % 8];
+            modulator[n] = unusual[(n / 37) % 8];
+            carrier[(n * 5) % carrier.size()] = unusual[(n / 37 + 3) % 8];
         }
     }
     return {modulator, carrier};
