@@ -63,7 +63,7 @@ configure() {
   [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset"
 }
 build_linux() {
-  configure linux && cmake --build build/linux -j "$jobs" --target vocoder linux_render compare_renders
+  configure linux && cmake --build build/linux -j "$jobs" --target vocoder linux_render compare_renders gdi_screenshot_compare
 }
 build_windows() {
   configure "$1" && cmake --build "build/$1" -j "$jobs"
@@ -160,5 +160,33 @@ for arch in win32 win64; do
   done
 done
 echo "    Windows tests took $(elapsed "$t0") s"
+
+# --- the editor under Wine ----------------------------------------------------------
+# Mouse messages to the child window, a GDI screenshot compared with the
+# raster's picture of the same state, window churn and the class count.
+t0="$(now)"
+for arch in win32 win64; do
+  ok_var="${arch}_ok"
+  [ "${!ok_var}" -eq 0 ] || continue
+  shots="build/$arch/editor-test-output"
+  mkdir -p "$shots"
+  log="$logs/editor-$arch.log"
+  if timeout 300 wine "build/$arch/tests/editor-host.exe" "build/$arch/vocoder.dll" "$shots/editor-$arch.png" "$shots/editor-$arch.txt" >"$log" 2>&1; then
+    pass "$arch editor host under Wine: $(tail -n 1 "$log")"
+  else
+    fail "$arch editor host under Wine"
+    grep '^FAIL' "$log" | sed 's/^/    /'
+    tail -n 5 "$log" | sed 's/^/    /'
+  fi
+  if [ "$linux_ok" -eq 0 ] && [ -s "$shots/editor-$arch.png" ]; then
+    label="$arch editor screenshot ($shots/editor-$arch.png) equals the raster's picture"
+    if result="$(build/linux/tests/gdi_screenshot_compare "$shots/editor-$arch.png" "$shots/editor-$arch.txt" "$shots/editor-reference.png" 2>&1)"; then
+      pass "$label: ${result#PASS }"
+    else
+      fail "$label: ${result#FAIL }"
+    fi
+  fi
+done
+echo "    editor tests took $(elapsed "$t0") s"
 
 finish

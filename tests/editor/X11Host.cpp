@@ -1,12 +1,8 @@
 #include "X11Host.h"
 
-#include <X11/Xlib.h>
-
-#include "VocoderPlugin.h"
 #include "raster/PngWriter.h"
-#include "raster/RasterContext.h"
-#include "TopContainer.h"
 
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <dlfcn.h>
@@ -216,17 +212,6 @@ bool pumpUntil(ModulePlugin& plugin, HostWindow& host, const std::function<bool(
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
-}
-
-std::vector<uint32_t> referencePicture(const std::vector<Automation>& changes)
-{
-    core::VocoderPlugin plugin(hostCallback);
-    for (const Automation& change : changes) {
-        plugin.setParameter(change.index, change.value);
-    }
-    gui::RasterContext raster(kWidth, kHeight);
-    plugin.getTopContainer()->drawAll(raster);
-    return {raster.pixels(), raster.pixels() + kWidth * kHeight};
 }
 
 std::string outputPath(const std::string& name)

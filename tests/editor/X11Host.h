@@ -5,6 +5,7 @@
 // and screenshots read back from the server.
 #pragma once
 
+#include "ReferencePicture.h"
 #include "aeffect.h"
 
 #include <cstdint>
@@ -20,11 +21,6 @@ namespace editortest {
 
 constexpr int32_t kWidth = 790;
 constexpr int32_t kHeight = 550;
-
-struct Automation {
-    int32_t index;
-    float value;
-};
 
 // One plug-in instance of the module under test.
 class ModulePlugin {
@@ -89,10 +85,6 @@ private:
 // timeoutMs passes; returns done().
 bool pumpUntil(ModulePlugin& plugin, HostWindow& host, const std::function<bool()>& done,
                int timeoutMs = 5000, bool callIdle = true);
-
-// The editor's full paint, by the raster, after these parameter changes to a
-// fresh plug-in; what the window must show in the same state.
-std::vector<uint32_t> referencePicture(const std::vector<Automation>& changes);
 
 // Where the tests leave their pictures.
 std::string outputPath(const std::string& name);

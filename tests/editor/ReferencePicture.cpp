@@ -1,0 +1,29 @@
+#include "ReferencePicture.h"
+
+#include "EditorLayout.h"
+#include "TopContainer.h"
+#include "VocoderPlugin.h"
+#include "raster/RasterContext.h"
+
+namespace editortest {
+namespace {
+
+intptr_t VST_CALL silentHost(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    return opcode == vst::audioMasterVersion ? 2400 : 0;
+}
+
+}  // namespace
+
+std::vector<uint32_t> referencePicture(const std::vector<Automation>& changes)
+{
+    core::VocoderPlugin plugin(silentHost);
+    for (const Automation& change : changes) {
+        plugin.setParameter(change.index, change.value);
+    }
+    gui::RasterContext raster(editor::kEditorWidth, editor::kEditorHeight);
+    plugin.getTopContainer()->drawAll(raster);
+    return {raster.pixels(), raster.pixels() + editor::kEditorWidth * editor::kEditorHeight};
+}
+
+}  // namespace editortest

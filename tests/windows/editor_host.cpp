@@ -1,0 +1,361 @@
+// The editor in a Windows host: loads vocoder.dll as a host does, opens the
+// editor into a window of its own, drives the child window with mouse
+// messages, checks what the host is told, reads the window back through GDI,
+// and puts the window's lifecycle and the window class's count through churn.
+// Usage: editor-host.exe <vocoder.dll> <screenshot.png> <state.txt>
+// The screenshot and the final parameter values (state.txt) are compared on
+// Linux with the raster's picture of the same state. One PASS or FAIL line per
+// check; the exit status is 1 if any failed.
+#include "AEffEditor.h"  // VstKeyCode
+#include "aeffect.h"
+#include "raster/PngWriter.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 790;
+constexpr int kHeight = 550;
+constexpr UINT kRedrawMessage = 0x7000;
+// Band 3's pan knob (parameter 75) and band 5's LED (parameter 5), client
+// coordinates of the editor window.
+constexpr int kPanKnobX = 20 + 32 * 3 + 16;
+constexpr int kPanKnobY = 355 + 15;
+constexpr int kLedX = 180 + 16;
+constexpr int kLedY = 62 + 8;
+
+struct Automation {
+    int32_t index;
+    float value;
+};
+std::vector<Automation> told;
+
+intptr_t VST_CALL hostCallback(vst::AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float opt)
+{
+    if (opcode == vst::audioMasterAutomate) {
+        told.push_back({index, opt});
+    }
+    return opcode == vst::audioMasterVersion ? 2400 : 0;
+}
+
+int passed = 0;
+int failed = 0;
+void check(bool ok, const char* what)
+{
+    std::printf("%s %s\n", ok ? "PASS" : "FAIL", what);
+    (ok ? passed : failed) += 1;
+}
+
+float lastTold(int32_t index)
+{
+    float value = -1.0f;
+    for (const Automation& a : told) {
+        if (a.index == index) {
+            value = a.value;
+        }
+    }
+    return value;
+}
+
+// The interface's pan value for setting v: (v + 50) * 0.01.
+float panValue(int v)
+{
+    return static_cast<float>((v + 50) * static_cast<double>(0.01f));
+}
+
+using Entry = vst::AEffect*(VST_CALL*)(vst::HostCallback);
+Entry entry = nullptr;
+HMODULE module = nullptr;
+
+struct Plugin {
+    Plugin() : effect(entry(hostCallback)) {}
+    ~Plugin() { closePlugin(); }
+    intptr_t dispatch(int32_t opcode, intptr_t value = 0, void* ptr = nullptr)
+    {
+        return effect != nullptr ? effect->dispatcher(effect, opcode, 0, value, ptr, 0.0f) : 0;
+    }
+    bool open(HWND parent) { return dispatch(vst::effEditOpen, 0, parent) == 1; }
+    void closePlugin()
+    {
+        dispatch(vst::effClose);
+        effect = nullptr;
+    }
+    vst::AEffect* effect;
+};
+
+HWND makeFrame()
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA frameClass{};
+        frameClass.lpfnWndProc = DefWindowProcA;
+        frameClass.hInstance = GetModuleHandleA(nullptr);
+        frameClass.lpszClassName = "EditorTestFrame";
+        RegisterClassA(&frameClass);
+        registered = true;
+    }
+    return CreateWindowExA(0, "EditorTestFrame", "editor test", WS_POPUP | WS_VISIBLE, 0, 0, kWidth + 1,
+                           kHeight + 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+// Dispatches every waiting message and calls idle, for ms milliseconds.
+void pump(Plugin& plugin, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        plugin.dispatch(vst::effEditIdle);
+        Sleep(1);
+    } while (GetTickCount() - start < ms);
+}
+
+std::vector<HWND> editorWindows(HWND frame)
+{
+    std::vector<HWND> found;
+    for (HWND w = FindWindowExA(frame, nullptr, "MGuiPlug", nullptr); w != nullptr;
+         w = FindWindowExA(frame, w, "MGuiPlug", nullptr)) {
+        found.push_back(w);
+    }
+    return found;
+}
+
+// Client coordinates as a mouse message carries them: two 16-bit halves.
+LPARAM at(int x, int y)
+{
+    return static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(x)) |
+                               (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16));
+}
+
+// The window's pixels as 0x00RRGGBB, through a top-down 32-bit DIB section.
+std::vector<uint32_t> screenshot(HWND window)
+{
+    std::vector<uint32_t> pixels;
+    HDC source = GetDC(window);
+    HDC memory = CreateCompatibleDC(source);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dib != nullptr) {
+        HGDIOBJ old = SelectObject(memory, dib);
+        if (BitBlt(memory, 0, 0, kWidth, kHeight, source, 0, 0, SRCCOPY)) {
+            GdiFlush();
+            const auto* p = static_cast<const uint32_t*>(bits);
+            pixels.assign(p, p + kWidth * kHeight);
+            for (uint32_t& v : pixels) {
+                v &= 0xFFFFFF;
+            }
+        }
+        SelectObject(memory, old);
+        DeleteObject(dib);
+    }
+    DeleteDC(memory);
+    ReleaseDC(window, source);
+    return pixels;
+}
+
+// Removes and handles the waiting messages; returns how many were the
+// editor's redraw message.
+int countRedraws()
+{
+    int redraws = 0;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        redraws += msg.message == kRedrawMessage;
+        DispatchMessageA(&msg);
+    }
+    return redraws;
+}
+
+bool classRegistered()
+{
+    WNDCLASSA info;
+    return GetClassInfoA(module, "MGuiPlug", &info) != 0;
+}
+
+void roadOfOneEvent(const char* pngPath, const char* statePath)
+{
+    Plugin plugin;
+    HWND frame = makeFrame();
+    vst::ERect* rect = nullptr;
+    check(plugin.dispatch(vst::effEditGetRect, 0, &rect) == 1 && rect != nullptr && rect->top == 0 &&
+              rect->left == 0 && rect->bottom == 551 && rect->right == 791,
+          "effEditGetRect: 0, 0, 551, 791");
+    check(plugin.open(frame), "effEditOpen into the host's window");
+    const std::vector<HWND> children = editorWindows(frame);
+    check(children.size() == 1, "one child window of class MGuiPlug");
+    if (children.size() != 1) {
+        return;
+    }
+    HWND editor = children[0];
+    RECT client{};
+    GetClientRect(editor, &client);
+    check(client.right == kWidth && client.bottom == kHeight, "the child window is 790 by 550");
+    WNDCLASSA windowClass{};
+    GetClassInfoA(module, "MGuiPlug", &windowClass);
+    check(windowClass.style == 0 && windowClass.hbrBackground == nullptr,
+          "class style 0 (no double clicks), no background brush");
+    pump(plugin, 200);
+
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, at(kPanKnobX, kPanKnobY));
+    check(GetCapture() == editor, "a left press captures the mouse");
+    bool eachStepTold = true;
+    for (int dx = 5; dx <= 20; dx += 5) {
+        SendMessageA(editor, WM_MOUSEMOVE, MK_LBUTTON, at(kPanKnobX + dx, kPanKnobY));
+        eachStepTold = eachStepTold && lastTold(75) == panValue(dx);
+    }
+    SendMessageA(editor, WM_LBUTTONUP, 0, at(kPanKnobX + 20, kPanKnobY));
+    check(eachStepTold, "each drag step told the host parameter 75 = (v + 50) * 0.01");
+    check(GetCapture() == nullptr, "the release ends the capture");
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, at(kLedX, kLedY));
+    SendMessageA(editor, WM_LBUTTONUP, 0, at(kLedX, kLedY));
+    check(lastTold(5) == 0.0f, "the LED click told the host parameter 5 = 0");
+    bool onlyThose = true;
+    for (const Automation& a : told) {
+        onlyThose = onlyThose && (a.index == 75 || a.index == 5);
+    }
+    check(onlyThose, "nothing else was told");
+
+    pump(plugin, 200);
+    const std::vector<uint32_t> shot = screenshot(editor);
+    check(shot.size() == static_cast<std::size_t>(kWidth * kHeight) &&
+              gui::writePng(pngPath, kWidth, kHeight, shot.data()),
+          "screenshot through GDI written");
+    if (FILE* state = std::fopen(statePath, "w")) {
+        std::fprintf(state, "75 %.9g\n5 %.9g\n", static_cast<double>(lastTold(75)),
+                     static_cast<double>(lastTold(5)));
+        std::fclose(state);
+    }
+
+    // Past the left edge the captured drag goes on with negative x.
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, at(kPanKnobX, kPanKnobY));
+    SendMessageA(editor, WM_MOUSEMOVE, MK_LBUTTON, at(-68, kPanKnobY));
+    SendMessageA(editor, WM_LBUTTONUP, 0, at(-68, kPanKnobY));
+    check(lastTold(75) == panValue(-50), "a drag to x = -68 reaches pan -50 (signed coordinates)");
+
+    const std::size_t toldBefore = told.size();
+    SendMessageA(editor, WM_RBUTTONDOWN, MK_RBUTTON, at(kPanKnobX + 32, kPanKnobY));
+    check(GetCapture() == nullptr, "a right press does not capture");
+    SendMessageA(editor, WM_MOUSEMOVE, MK_RBUTTON, at(kPanKnobX + 60, kPanKnobY));
+    SendMessageA(editor, WM_RBUTTONUP, 0, at(kPanKnobX + 60, kPanKnobY));
+    check(told.size() == toldBefore, "moving with the right button held is no drag");
+
+    vst::VstKeyCode key{'a', 0, 0};
+    check(plugin.dispatch(vst::effEditKeyDown, 'a', &key) == -1 && plugin.dispatch(vst::effEditKeyUp, 'a', &key) == -1,
+          "keys are answered with -1");
+
+    // Host automation on this thread: twenty changes, one redraw message.
+    pump(plugin, 50);
+    for (int32_t i = 0; i < 20; ++i) {
+        plugin.effect->setParameter(plugin.effect, 96 + i, 0.5f);
+    }
+    check(countRedraws() == 1, "twenty parameter changes post one redraw message");
+    plugin.effect->setParameter(plugin.effect, 0, 0.0f);
+    check(countRedraws() == 1, "the change after the redraw posts again");
+
+    plugin.dispatch(vst::effEditClose);
+    check(editorWindows(frame).empty(), "effEditClose destroys the child window");
+    DestroyWindow(frame);
+}
+
+void churn()
+{
+    HWND frame = makeFrame();
+    {
+        Plugin plugin;
+        std::atomic<bool> stop{false};
+        std::thread automation([&] {
+            for (uint32_t n = 0; !stop.load(); ++n) {
+                plugin.effect->setParameter(plugin.effect, static_cast<int32_t>(n % 120),
+                                            static_cast<float>(n % 101) * 0.01f);
+            }
+        });
+        bool opened = true;
+        for (int round = 0; round < 200; ++round) {
+            opened = opened && plugin.open(frame);
+            if (round % 2 == 1) {
+                pump(plugin, 1);
+            }
+            plugin.dispatch(vst::effEditClose);
+        }
+        check(opened && editorWindows(frame).empty(), "200 open-close rounds with automation leave no window");
+        for (int round = 0; round < 5; ++round) {
+            plugin.open(frame);
+        }
+        check(editorWindows(frame).size() == 1, "reopening without closing leaves one window");
+
+        DestroyWindow(frame);
+        pump(plugin, 20);
+        plugin.dispatch(vst::effEditClose);
+        frame = makeFrame();
+        check(plugin.open(frame) && editorWindows(frame).size() == 1,
+              "after the host destroyed its window first, the next open works");
+
+        stop.store(true);
+        automation.join();
+        HWND editor = editorWindows(frame).at(0);
+        plugin.closePlugin();
+        check(!IsWindow(editor), "deleting the plug-in with its window open destroys the window");
+    }
+    DestroyWindow(frame);
+}
+
+void classCount()
+{
+    check(!classRegistered(), "with no instance left, MGuiPlug is unregistered");
+    HWND frame = makeFrame();
+    {
+        Plugin first;
+        check(classRegistered(), "the first new instance registers MGuiPlug again");
+        check(first.open(frame), "and its editor opens");
+        {
+            Plugin second;
+            second.open(frame);
+        }
+        check(classRegistered(), "deleting one of two instances keeps the class");
+        pump(first, 50);
+    }
+    check(!classRegistered(), "deleting the last instance (window open) unregisters the class");
+    DestroyWindow(frame);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Every line reaches the log even if the host dies half-way.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <vocoder.dll> <screenshot.png> <state.txt>\n", argv[0]);
+        return 2;
+    }
+    module = LoadLibraryA(argv[1]);
+    if (module == nullptr) {
+        std::printf("FAIL LoadLibraryA(%s): error %lu\n", argv[1], static_cast<unsigned long>(GetLastError()));
+        return 1;
+    }
+    entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, "VSTPluginMain")));
+    if (entry == nullptr) {
+        std::printf("FAIL no VSTPluginMain\n");
+        return 1;
+    }
+    roadOfOneEvent(argv[2], argv[3]);
+    churn();
+    classCount();
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
