@@ -7,7 +7,7 @@ PluginEditor::PluginEditor(vst::AudioEffect* owner, gui::TopContainer* topIn, in
     : AEffEditor(owner), windowSystem(system), top(topIn), width(widthIn), height(heightIn)
 {
     if (top != nullptr) {
-        top->attach(&listener, 0, width, height);
+        top->attach(&listener, 0, widthIn, heightIn);
     }
 }
 
@@ -19,7 +19,7 @@ PluginEditor::~PluginEditor()
 bool PluginEditor::getRect(vst::ERect** out)
 {
     // One pixel more than the window in each direction.
-    rect = {0, 0, static_cast<int16_t>(height + 1), static_cast<int16_t>(width + 1)};
+    rect = {0, 0, static_cast<int16_t>(getHeight() + 1), static_cast<int16_t>(getWidth() + 1)};
     *out = &rect;
     return true;
 }
@@ -104,10 +104,10 @@ void PluginEditor::paintChanged(gui::DeviceContext& dc)
 
 void PluginEditor::resized(int32_t newWidth, int32_t newHeight)
 {
-    width = newWidth;
-    height = newHeight;
+    width.store(newWidth, std::memory_order_relaxed);
+    height.store(newHeight, std::memory_order_relaxed);
     if (top != nullptr) {
-        top->setSize(width, height);
+        top->setSize(newWidth, newHeight);
     }
 }
 

@@ -51,8 +51,9 @@ public:
     void paintChanged(gui::DeviceContext& dc);
     // The window's new client size.
     void resized(int32_t newWidth, int32_t newHeight);
-    int32_t getWidth() const { return width; }
-    int32_t getHeight() const { return height; }
+    // Any thread.
+    int32_t getWidth() const { return width.load(std::memory_order_relaxed); }
+    int32_t getHeight() const { return height.load(std::memory_order_relaxed); }
     gui::TopContainer* getTop() const { return top; }
 
 private:
@@ -71,8 +72,10 @@ private:
     // The open window's handle for the any-thread redraw post; null while closed.
     std::atomic<void*> postTarget{nullptr};
     gui::TopContainer* top;
-    int32_t width;
-    int32_t height;
+    // Written by whichever thread serves the window (X11: the fallback thread
+    // too), read by getRect on the host's GUI thread.
+    std::atomic<int32_t> width;
+    std::atomic<int32_t> height;
     std::atomic<bool> redrawPending{false};
     vst::ERect rect{};
 };

@@ -15,15 +15,16 @@ intptr_t VST_CALL silentHost(vst::AEffect*, int32_t opcode, int32_t, intptr_t, v
 
 }  // namespace
 
-std::vector<uint32_t> referencePicture(const std::vector<Automation>& changes)
+std::vector<uint32_t> referencePicture(const std::vector<Automation>& changes, int32_t width)
 {
     core::VocoderPlugin plugin(silentHost);
     for (const Automation& change : changes) {
         plugin.setParameter(change.index, change.value);
     }
-    gui::RasterContext raster(editor::kEditorWidth, editor::kEditorHeight);
+    gui::RasterContext raster(width, editor::kEditorHeight);
+    plugin.getTopContainer()->setSize(width, editor::kEditorHeight);
     plugin.getTopContainer()->drawAll(raster);
-    return {raster.pixels(), raster.pixels() + editor::kEditorWidth * editor::kEditorHeight};
+    return {raster.pixels(), raster.pixels() + width * editor::kEditorHeight};
 }
 
 }  // namespace editortest

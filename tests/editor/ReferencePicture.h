@@ -12,6 +12,7 @@ struct Automation {
     float value;
 };
 
-std::vector<uint32_t> referencePicture(const std::vector<Automation>& changes);
+// width: the window's width; wider than 790 stretches the status line.
+std::vector<uint32_t> referencePicture(const std::vector<Automation>& changes, int32_t width = 790);
 
 }  // namespace editortest

@@ -161,6 +161,12 @@ void HostWindow::button(unsigned int number, bool down)
     XSync(connection, False);
 }
 
+void HostWindow::resize(Window w, int width, int height)
+{
+    XResizeWindow(connection, w, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(connection, False);
+}
+
 bool HostWindow::pointerFree()
 {
     const int status = XGrabPointer(connection, DefaultRootWindow(connection), False, ButtonPressMask,

@@ -51,7 +51,7 @@ private:
 class HostWindow {
 public:
     // A mapped top-level window of width x height at (x, y) of the screen.
-    HostWindow(int x = 150, int y = 100, int width = kWidth + 1, int height = kHeight + 1);
+    HostWindow(int x = 100, int y = 100, int width = 901, int height = kHeight + 1);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
@@ -67,6 +67,7 @@ public:
     // Pointer input at window coordinates of w, through the server.
     void moveTo(Window w, int x, int y);
     void button(unsigned int number, bool down);
+    void resize(Window w, int width, int height);
     // True if this client can grab the pointer now (nobody else holds it).
     bool pointerFree();
 

@@ -210,5 +210,19 @@ TEST_F(X11Editor, HostAutomationMovesTheControlsOnTheScreen)
     EXPECT_TRUE(ModulePlugin::automations().empty()) << "host changes are not told back";
 }
 
+// The host resizes the editor's window: the widgets are laid out for the new
+// size (the status line follows the right edge) and the host is told the new
+// rectangle.
+TEST_F(X11Editor, AResizedWindowIsLaidOutAndPaintedAtItsNewSize)
+{
+    const Window editor = open();
+    host->resize(editor, 900, kHeight);
+    const std::vector<uint32_t> expected = referencePicture({}, 900);
+    EXPECT_TRUE(pumpUntil(*plugin, *host, [&] { return host->screenshot(editor, 900, kHeight) == expected; }));
+    vst::ERect* rect = nullptr;
+    ASSERT_EQ(plugin->dispatch(vst::effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right, 901);
+}
+
 }  // namespace
 }  // namespace editortest

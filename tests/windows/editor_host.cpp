@@ -267,6 +267,10 @@ void roadOfOneEvent(const char* pngPath, const char* statePath)
     plugin.effect->setParameter(plugin.effect, 0, 0.0f);
     check(countRedraws() == 1, "the change after the redraw posts again");
 
+    SetWindowPos(editor, nullptr, 0, 0, 900, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+    check(plugin.dispatch(vst::effEditGetRect, 0, &rect) == 1 && rect->right == 901 && rect->bottom == 551,
+          "after WM_SIZE to 900 by 550, effEditGetRect: 0, 0, 551, 901");
+
     plugin.dispatch(vst::effEditClose);
     check(editorWindows(frame).empty(), "effEditClose destroys the child window");
     DestroyWindow(frame);
