@@ -167,6 +167,12 @@ void HostWindow::resize(Window w, int width, int height)
     XSync(connection, False);
 }
 
+void HostWindow::killClientOf(Window w)
+{
+    XKillClient(connection, w);
+    XSync(connection, False);
+}
+
 bool HostWindow::pointerFree()
 {
     const int status = XGrabPointer(connection, DefaultRootWindow(connection), False, ButtonPressMask,

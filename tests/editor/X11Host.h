@@ -68,6 +68,8 @@ public:
     void moveTo(Window w, int x, int y);
     void button(unsigned int number, bool down);
     void resize(Window w, int width, int height);
+    // The server closes the connection of the client that made w.
+    void killClientOf(Window w);
     // True if this client can grab the pointer now (nobody else holds it).
     bool pointerFree();
 

@@ -160,6 +160,20 @@ TEST_F(X11Churn, DeletingThePluginWithItsWindowOpenRemovesTheWindow)
     }
 }
 
+// The server drops the editor's connection (as xkill does): the editor stops
+// using it, and neither Xlib nor the host's handler ends the process.
+TEST_F(X11Churn, ALostConnectionTakesNothingDown)
+{
+    automator = std::make_unique<Automator>(plugin->effect());
+    ASSERT_TRUE(plugin->openEditor(host->window()));
+    ASSERT_TRUE(painted(host->children().at(0)));
+    host->killClientOf(host->children().at(0));
+    idleFor(100);
+    plugin->closeEditor();
+    ASSERT_TRUE(plugin->openEditor(host->window()));
+    EXPECT_TRUE(painted(host->children().at(0)));
+}
+
 // Two instances on one GUI thread and a host that never calls idle: both
 // fallback threads serve their own windows, one at a time.
 TEST_F(X11Churn, TwoEditorsWithoutIdleBothPaint)
