@@ -297,11 +297,21 @@ XML
     { fail "lmms: write the projects"; cat "$dir/project.log"; return; }
 
   # lmms_render NAME RATE: renders NAME.mmp at RATE Hz, 32-bit float, without
-  # oversampling, into NAME-RATE.wav.
+  # oversampling, into NAME-RATE.wav. LMMS 1.2 now and then aborts while it
+  # shuts down after a render ("QThread: Destroyed while thread is still
+  # running"); such a run is repeated, up to three times.
   lmms_render() {
-    timeout 300 "${env[@]}" xvfb-run -a lmms --allowroot render "$dir/$1.mmp" \
-      -f wav -a -x 1 -s "$2" -i sincbest -o "$dir/$1-$2.wav" </dev/null >"$dir/$1-$2.log" 2>&1 &&
-      [ -s "$dir/$1-$2.wav" ]
+    local attempt
+    for attempt in 1 2 3; do
+      rm -f "$dir/$1-$2.wav"
+      if timeout 300 "${env[@]}" xvfb-run -a lmms --allowroot render "$dir/$1.mmp" \
+           -f wav -a -x 1 -s "$2" -i sincbest -o "$dir/$1-$2.wav" </dev/null >"$dir/$1-$2.log" 2>&1 &&
+         [ -s "$dir/$1-$2.wav" ]; then
+        return 0
+      fi
+      echo "    lmms render of $1 at $2 Hz, attempt $attempt: $(tail -n 1 "$dir/$1-$2.log")"
+    done
+    return 1
   }
 
   local rate
