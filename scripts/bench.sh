@@ -4,6 +4,7 @@
 # table of nanoseconds per frame and ratios, and the CPU it ran on.
 #   scripts/bench.sh [build folder] [extra benchmark options]
 set -euo pipefail
+invocation="scripts/bench.sh $*"
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build/bench}"
 shift || true
@@ -25,6 +26,6 @@ fi
 cpu="$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 flags="$(grep -m1 '^flags' /proc/cpuinfo | tr ' ' '\n' | grep -E '^(sse2|avx2|avx512f|fma)$' | tr '\n' ' ')"
 echo "CPU: $cpu (${flags% })"
-echo "command: scripts/bench.sh $*"
+echo "command: ${invocation% }"
 "${pin[@]}" "$program" --benchmark_repetitions=5 --benchmark_min_time=0.05 "$@" 2>/dev/null |
   sed -n '/^== /,$p'
