@@ -37,9 +37,10 @@ float frequencyValue(int32_t index)
 {
     return static_cast<float>(index * static_cast<double>(0.005f));
 }
+// In double from the start: a report of any int cannot overflow.
 float panValue(int32_t pan)
 {
-    return static_cast<float>((pan + 50) * static_cast<double>(0.01f));
+    return static_cast<float>((static_cast<double>(pan) + 50.0) * static_cast<double>(0.01f));
 }
 float volumeValue(int32_t volume)
 {
@@ -51,7 +52,12 @@ float volumeValue(int32_t volume)
 void VocoderPlugin::valueChanged(int32_t id, int32_t value)
 {
     switch (id) {
-    case editor::kBandCountId: resetBands(value + kFewestBands); return;
+    case editor::kBandCountId:
+        // The strip reports 0..8; anything else is no band count (and value + 16 could overflow).
+        if (value >= 0 && value <= kMostBands - kFewestBands) {
+            resetBands(value + kFewestBands);
+        }
+        return;
     case editor::kShiftId: shiftBands(value); return;
     case editor::kSpreadId: spreadBands(value); return;
     case editor::kGainId: gainBands(value); return;

@@ -3,7 +3,20 @@
 #include "Bitmap.h"
 #include "SolidBrush.h"
 
+#include <algorithm>
+
 namespace gui {
+namespace {
+
+// v - origin, saturated: a drag far outside the window (any int a host or a
+// window system sends) stays far outside the child instead of overflowing.
+int32_t relativeTo(int32_t v, int32_t origin)
+{
+    const int64_t d = static_cast<int64_t>(v) - origin;
+    return static_cast<int32_t>(std::clamp<int64_t>(d, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
 
 Container::Container() = default;
 
@@ -182,7 +195,7 @@ void Container::onEvent(int32_t type, int32_t x, int32_t y)
     if (type == Drag) {
         if (!dragsOff && validSlot(captured)) {
             const Rect& r = slots[captured].placement;
-            send(captured, Drag, x - r.left, y - r.top);
+            send(captured, Drag, relativeTo(x, r.left), relativeTo(y, r.top));
         }
         return;
     }
