@@ -10,7 +10,10 @@ constexpr const char* kReference = "reference";
 
 }  // namespace
 
-RatioReporter::RatioReporter(std::vector<std::string> productSubjects) : subjects(std::move(productSubjects)) {}
+RatioReporter::RatioReporter(std::vector<std::string> productSubjects, std::vector<std::string> cases)
+    : subjects(std::move(productSubjects)), caseOrder(std::move(cases))
+{
+}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
@@ -93,14 +96,25 @@ void RatioReporter::printTargets() const
     std::printf("%-10s %8s %10s %8s %8s %8s\n", "path", "speedup", "sil/speech", "1/24", "8/24", "16/24");
     std::vector<std::string> all{kReference};
     all.insert(all.end(), subjects.begin(), subjects.end());
+    const auto column = [](double numerator, double denominator, int width) {
+        if (numerator > 0.0 && denominator > 0.0) {
+            std::printf(" %*.3f", width, numerator / denominator);
+        } else {
+            std::printf(" %*s", width, "-");
+        }
+    };
     for (const std::string& s : all) {
         const double full = nsPer(s, speech(24));
         if (full <= 0.0) {
             continue;
         }
-        std::printf("%-10s %7.2fx %10.3f %8.3f %8.3f %8.3f\n", s.c_str(), nsPer(kReference, speech(24)) / full,
-                    nsPer(s, "silence/bands:24" + at) / full, nsPer(s, speech(1)) / full, nsPer(s, speech(8)) / full,
-                    nsPer(s, speech(16)) / full);
+        std::printf("%-10s", s.c_str());
+        column(nsPer(kReference, speech(24)), full, 8);
+        column(nsPer(s, "silence/bands:24" + at), full, 10);
+        column(nsPer(s, speech(1)), full, 8);
+        column(nsPer(s, speech(8)), full, 8);
+        column(nsPer(s, speech(16)), full, 8);
+        std::printf("\n");
     }
     const double chain = nsPer("chain", "section");
     if (chain > 0.0) {

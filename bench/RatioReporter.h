@@ -17,7 +17,9 @@ namespace bench {
 // the counter "units" to the frames (or calls) one iteration handles.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<std::string> productSubjects);
+    // Rows in the order of `cases` (names after the subject), whatever order
+    // the runs come in; columns in the order of `productSubjects`.
+    RatioReporter(std::vector<std::string> productSubjects, std::vector<std::string> cases);
 
     void ReportRuns(const std::vector<Run>& runs) override;
     void printTables() const;

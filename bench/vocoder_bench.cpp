@@ -224,12 +224,14 @@ int main(int argc, char** argv)
             names.push_back(dsp::kernelPathName(path));
         }
     }
-    // The reference and every path of one case run one after the other, so a
-    // change of clock speed during the run touches them alike.
+    // Case by case, the reference beside every path. scripts/bench.sh runs the
+    // repetitions of all of them interleaved at random.
+    std::vector<std::string> cases;
     for (const bool speech : {true, false}) {
         for (const int bands : {24, 16, 8, 1}) {
             for (const int block : {32, 512, 4096}) {
                 const Case c{speech, bands, block};
+                cases.push_back(c.name());
                 benchmark::RegisterBenchmark(("reference/" + c.name()).c_str(), processReference, c);
                 for (const dsp::KernelPath path : paths) {
                     benchmark::RegisterBenchmark((std::string(dsp::kernelPathName(path)) + "/" + c.name()).c_str(),
@@ -247,7 +249,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark((fastest + "/setSampleRate+hand-off").c_str(), sampleRateProduct);
     benchmark::RegisterBenchmark("chain/section", sectionChain);
 
-    bench::RatioReporter reporter(names);
+    cases.insert(cases.end(), {"setParameter", "setParameter+hand-off", "setSampleRate+hand-off"});
+    bench::RatioReporter reporter(names, cases);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printTables();
     benchmark::Shutdown();

@@ -27,5 +27,8 @@ cpu="$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 flags="$(grep -m1 '^flags' /proc/cpuinfo | tr ' ' '\n' | grep -E '^(sse2|avx2|avx512f|fma)$' | tr '\n' ' ')"
 echo "CPU: $cpu (${flags% })"
 echo "command: ${invocation% }"
-"${pin[@]}" "$program" --benchmark_repetitions=5 --benchmark_min_time=0.05 "$@" 2>/dev/null |
+# Repetitions run in random order across all cases, and each case counts its
+# fastest: a busy spell on the machine then touches no case more than another.
+"${pin[@]}" "$program" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+  --benchmark_min_time=0.05 "$@" 2>/dev/null |
   sed -n '/^== /,$p'
