@@ -38,6 +38,9 @@ bool PluginEditor::open(void* parentWindow)
     return true;
 }
 
+// The window goes at close rather than with the host's window: a host that
+// keeps its window for another editor must not find ours still in it, and on
+// X11 the editor's connection is released here.
 void PluginEditor::close()
 {
     destroyWindow();
