@@ -115,8 +115,8 @@ bool dispatch(vst::AEffect* effect, FuzzedDataProvider& in)
 }
 
 // A block of size 0, negative, or 1..4096 with buffers of exactly that size,
-// samples from the input (special values, raw bit patterns, plain audio) or
-// null buffers; through either processing entry.
+// samples from the input (special values, raw bit patterns, plain audio),
+// null buffers or buffers shared in place; through either processing entry.
 void processBlock(vst::AEffect* effect, FuzzedDataProvider& in, int32_t& framesLeft)
 {
     int32_t frames;
@@ -154,6 +154,11 @@ void processBlock(vst::AEffect* effect, FuzzedDataProvider& in, int32_t& framesL
     switch (in.ConsumeIntegralInRange(0, 9)) {
     case 0: inputs[in.ConsumeIntegralInRange(0, 1)] = nullptr; break;
     case 1: outputs[in.ConsumeIntegralInRange(0, 1)] = nullptr; break;
+    case 2:
+        // In place, as hosts often process: outputs over the inputs, or one buffer for all.
+        outputs[0] = inputs[0];
+        outputs[1] = in.ConsumeBool() ? inputs[1] : inputs[0];
+        break;
     default: break;
     }
     const bool nullArrays = in.ConsumeIntegralInRange(0, 15) == 0;
