@@ -1,5 +1,7 @@
 #include "VocoderPlugin.h"
 
+#include "AEffEditor.h"
+
 #include "widgets/FilmKnob.h"
 #include "widgets/FreqSlider.h"
 #include "widgets/TextLine.h"
@@ -53,6 +55,11 @@ VocoderPlugin::VocoderPlugin(vst::HostCallback host) : GuiPlugBase(host, 1, kNum
 
 VocoderPlugin::~VocoderPlugin()
 {
+    // A plug-in deleted directly rather than through effClose: its window goes
+    // first, so nothing paints the widget tree while it is torn down.
+    if (editor != nullptr) {
+        editor->close();
+    }
     destroyEditorTree();
 }
 

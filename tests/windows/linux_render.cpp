@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         std::printf("FAIL dlopen(%s): %s\n", argv[1], dlerror());
         return 1;
     }
-    const int status = render::runModule(lookUp(module, "VSTPluginMain"), lookUp(module, "main"), argv[2], "linux host");
-    dlclose(module);
-    return status;
+    // The module stays loaded until exit: unloading it would lose its static
+    // runtime's exception pool, which the leak checker reports.
+    return render::runModule(lookUp(module, "VSTPluginMain"), lookUp(module, "main"), argv[2], "linux host");
 }
