@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the plain build, the address/undefined-behaviour sanitizer
-# build, the thread tests under the thread sanitizer, and the Windows modules
-# under Wine. Ends with one line: "tests: N passed, M failed".
+# build and the thread-sanitizer build (the whole suite in each), and the
+# Windows modules under Wine. Ends with one line: "tests: N passed, M failed".
 set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
@@ -47,7 +47,7 @@ run_preset() {
 
 run_preset linux
 run_preset linux-asan
-run_preset linux-tsan 'Threads\.'
+run_preset linux-tsan
 
 if [ -x "$top/scripts/test-windows.sh" ]; then
   echo "== Windows modules under Wine =="
