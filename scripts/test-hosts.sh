@@ -177,8 +177,9 @@ ardour_session() {
      timeout 120 ardour7-lua "$hosts/ardour/insert_plugin.lua" "$sess" "$name" "$track" "$dir/vst/vocoder.so" \
        "${settings[@]}" </dev/null >"$log-insert.log" 2>&1 &&
      grep -qx "REGION $lead $n" "$log-insert.log" &&
+     grep -qx "CONNECTED 0" "$log-insert.log" && grep -qx "CONNECTED 1" "$log-insert.log" &&
      grep -qx "RANGE 0 $((lead + n))" "$log-insert.log"; then
-    pass "ardour: at $rate Hz ardour7-lua builds the session: stereo track, region of $n frames at 1 s, vocoder inserted"
+    pass "ardour: at $rate Hz ardour7-lua builds the session: stereo track, region of $n frames at 1 s, vocoder inserted, track to master"
   else
     fail "ardour: at $rate Hz ardour7-lua builds the session"
     tail -n 15 "$log-create.log" "$log-insert.log" 2>/dev/null | sed 's/^/    /'
@@ -219,9 +220,23 @@ ardour_session() {
     fi
   fi
 
+  # ardour7-export (7.3) now and then never starts: its main thread waits
+  # for the butler in Session::start_audio_export while the butler waits
+  # in its transport work, with no plug-in code on any thread's stack. An
+  # export takes a few seconds; one that has not finished in 90 s is
+  # stopped and started again, up to three times.
+  local attempt exported=0
   t1=$(date +%s)
-  if ! timeout 300 ardour7-export -b float -o "$dir/export-$rate.wav" "$sess" "$name" \
-         </dev/null >"$log-export.log" 2>&1 || [ ! -s "$dir/export-$rate.wav" ]; then
+  for attempt in 1 2 3; do
+    rm -f "$dir/export-$rate.wav"
+    if timeout 90 ardour7-export -b float -o "$dir/export-$rate.wav" "$sess" "$name" \
+         </dev/null >"$log-export.log" 2>&1 && [ -s "$dir/export-$rate.wav" ]; then
+      exported=1
+      break
+    fi
+    echo "    ardour7-export at $rate Hz, attempt $attempt: no export ($(tail -n 1 "$log-export.log"))"
+  done
+  if [ "$exported" -eq 0 ]; then
     fail "ardour: at $rate Hz ardour7-export renders the session"
     tail -n 15 "$log-export.log" | sed 's/^/    /'
     return

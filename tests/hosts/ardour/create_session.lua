@@ -12,7 +12,20 @@ assert(Session:nominal_sample_rate() == rate, "the session runs at " .. Session:
 local tracks = Session:new_audio_track(2, 2, nil, 1, track,
   ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
 assert(tracks:size() == 1, "could not add the track")
-print("TRACK " .. tracks:front():name() .. " inputs " .. tracks:front():n_inputs():n_audio())
+local tr = tracks:front()
+print("TRACK " .. tr:name() .. " inputs " .. tr:n_inputs():n_audio())
+
+-- Ardour connects a new track to the master bus from a thread of its own,
+-- which may not have run by the time the session is saved: connect the
+-- track's outputs here.
+local master = Session:master_out():input()
+for c = 0, 1 do
+  local port = tr:output():audio(c)
+  local other = master:audio(c):name()
+  if not port:connected_to(other) then
+    assert(port:connect(other) == 0, "could not connect " .. port:name() .. " to " .. other)
+  end
+end
 
 Session:save_state("", false, false, false, false, false)
 close_session()

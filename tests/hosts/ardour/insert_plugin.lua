@@ -4,6 +4,7 @@
 -- interface and saves.
 -- Prints lines for the test script to check:
 --   REGION <position> <frames> the region found on the track's playlist
+--   CONNECTED <channel>        the track's output channel feeds the master bus
 --   PLUGIN <name> <unique id>  the plug-in Ardour's plug-in manager found
 --   PARAMS <count>             parameters Ardour sees
 --   PARAM <index> <name>       each parameter's name as Ardour lists it
@@ -25,6 +26,10 @@ local region = nil
 for r in regions:iter() do region = r end
 local frames = region:length():samples()
 print("REGION " .. region:position():samples() .. " " .. frames)
+local master = Session:master_out():input()
+for c = 0, 1 do
+  if tr:output():audio(c):connected_to(master:audio(c):name()) then print("CONNECTED " .. c) end
+end
 
 -- Find the module by its path among the VST 2 plug-ins Ardour knows from its
 -- scanner's cache; a name lookup could pick another plug-in of the same name.
