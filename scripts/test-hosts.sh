@@ -86,7 +86,7 @@ settings=(2=0 24=0.25 52=0.5 73=0.1 105=0.95 119=0.6)
 set_args=()
 for s in "${settings[@]}"; do set_args+=(--set "$s"); done
 
-# --- the plug-in and the reference renders ---------------------------------
+# --- the plug-in and vocoder-render ----------------------------------------
 
 build_ok=1
 if [ ! -x "$build/vocoder-render" ] || [ "$build" = "$top/build/hosts" ]; then
@@ -103,12 +103,6 @@ if [ "$build_ok" -eq 0 ] || [ ! -f "$build/vocoder.so" ] || [ ! -x "$build/vocod
 fi
 command -v python3 >/dev/null || apt_install python3 || true
 
-if ! python3 "$hosts/make_input.py" "$top/demo/speech.wav" "$work/in" 4 >"$work/input.log" 2>&1; then
-  fail "input: the test signal from demo/speech.wav"
-  cat "$work/input.log"
-  finish
-fi
-frames="$(sed -E 's/^([0-9]+) frames.*/\1/' "$work/input.log")"
 render_bin="$build/vocoder-render"
 # vocoder-render, bounded like every other step.
 render() { timeout 120 "$render_bin" "$@"; }
@@ -305,19 +299,22 @@ XML
   t1=$(date +%s)
   echo "lmms: Wine prefix $((t1 - t0)) s since start"
 
+  local frames
+  python3 "$hosts/make_input.py" "$top/demo/speech.wav" "$work/in" 4 >"$dir/input.log" 2>&1 &&
+  frames="$(sed -E 's/^([0-9]+) frames.*/\1/' "$dir/input.log")" &&
   render --list-params "${set_args[@]}" >"$dir/params.txt" 2>&1 &&
   python3 "$hosts/lmms/make_project.py" "$dir/wet.mmp" "$work/in/input.wav" \
     --effect "$dir/vocoder.dll" "$dir/params.txt" >"$dir/project.log" 2>&1 &&
   python3 "$hosts/lmms/make_project.py" "$dir/dry.mmp" "$work/in/input.wav" >>"$dir/project.log" 2>&1 ||
-    { fail "lmms: write the projects"; cat "$dir/project.log"; return; }
+    { fail "lmms: write the input and the projects"; cat "$dir/input.log" "$dir/project.log"; return; }
 
   # lmms_render NAME RATE: renders NAME.mmp at RATE Hz, 32-bit float, without
   # oversampling, into NAME-RATE.wav. LMMS 1.2 now and then aborts while it
   # shuts down after a render ("QThread: Destroyed while thread is still
-  # running"); such a run is repeated, up to three times.
+  # running"); such a run is repeated, up to five times.
   lmms_render() {
     local attempt
-    for attempt in 1 2 3; do
+    for attempt in 1 2 3 4 5; do
       rm -f "$dir/$1-$2.wav"
       if timeout 300 "${env[@]}" xvfb-run -a lmms --allowroot render "$dir/$1.mmp" \
            -f wav -a -x 1 -s "$2" -i sincbest -o "$dir/$1-$2.wav" </dev/null >"$dir/$1-$2.log" 2>&1 &&
