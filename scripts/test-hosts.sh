@@ -32,8 +32,8 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --ardour) run_ardour=1 ;;
     --lmms) run_lmms=1 ;;
-    --build) build="$(cd "$2" && pwd)"; shift ;;
-    --dll) dll="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"; shift ;;
+    --build) build="$(realpath -m "$2")"; shift ;;
+    --dll) dll="$(realpath -m "$2")"; shift ;;
     -h|--help) awk 'NR > 1 && /^#/ { print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
@@ -281,7 +281,7 @@ test_lmms() {
       return
     fi
   fi
-  cp "$dll" "$dir/vocoder.dll"
+  cp "$dll" "$dir/vocoder.dll" 2>/dev/null || { fail "lmms: the 32-bit module $dll"; return; }
 
   # LMMS, its settings and its Wine prefix live in the scratch folder. Its
   # effects stop being processed shortly after their input falls silent
