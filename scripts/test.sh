@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the plain build, the address/undefined-behaviour sanitizer
-# build and the thread-sanitizer build (the whole suite in each), and the
-# Windows modules under Wine. Ends with one line: "tests: N passed, M failed".
+# build and the thread-sanitizer build (the whole suite in each), the Windows
+# modules under Wine, and the plug-in in Ardour and LMMS. Ends with one line: "tests: N passed, M failed".
 set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
@@ -49,21 +49,32 @@ run_preset linux
 run_preset linux-asan
 run_preset linux-tsan
 
-if [ -x "$top/scripts/test-windows.sh" ]; then
-  echo "== Windows modules under Wine =="
+# Runs a script that ends with "N passed, M failed" and adds its counts; a
+# script that fails without saying so counts as one failure.
+run_script() {
+  local title="$1" log line status bad
+  shift
+  echo "== $title =="
   log="$(mktemp)"
-  "$top/scripts/test-windows.sh" 2>&1 | tee "$log"
+  "$@" 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
   line="$(grep -E '^([A-Za-z]+: )?[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)"
+  bad=0
   if [ -n "$line" ]; then
     passed=$((passed + $(sed -E 's/^([A-Za-z]+: )?([0-9]+) passed.*/\2/' <<<"$line")))
-    failed=$((failed + $(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")))
+    bad="$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")"
+    failed=$((failed + bad))
   fi
-  if [ "$status" -ne 0 ] && { [ -z "$line" ] || [ "$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")" -eq 0 ]; }; then
+  if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then
     failed=$((failed + 1))
   fi
   rm -f "$log"
-fi
+}
+
+run_script "Windows modules under Wine" "$top/scripts/test-windows.sh"
+# Third-party hosts last: LMMS comes as its i386 build, which replaces any other.
+run_script "Ardour and LMMS" "$top/scripts/test-hosts.sh" --ardour --lmms \
+  --build "$top/build/linux" --dll "$top/build/win32/vocoder.dll"
 
 echo
 echo "tests: $passed passed, $failed failed"
