@@ -3,7 +3,6 @@
 #include "FrequencyGrid.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace editor {
 namespace {
@@ -14,34 +13,105 @@ int32_t hertzAt(int32_t gridIndex)
     return dsp::gridHz[static_cast<size_t>(std::clamp(gridIndex, 0, dsp::kMaxGridIndex))];
 }
 
+// Appends to a fixed buffer and never passes its end. The line is built by
+// hand rather than with printf: the parameter setter runs on any thread, the
+// audio thread included, and formatted printing costs it several times more.
+class LineWriter {
+public:
+    LineWriter(char* outIn, std::size_t sizeIn) : out(outIn), size(sizeIn) {}
+    ~LineWriter()
+    {
+        if (size > 0) {
+            out[std::min(length, size - 1)] = '\0';
+        }
+    }
+
+    void text(const char* s)
+    {
+        while (*s != '\0') {
+            put(*s++);
+        }
+    }
+    // "%<width>d" for a value of at most five digits.
+    void number(int32_t value, int32_t width)
+    {
+        char digits[8];
+        int32_t count = 0;
+        const bool negative = value < 0;
+        int32_t rest = negative ? -value : value;
+        do {
+            digits[count++] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0 && count < 6);
+        if (negative) {
+            digits[count++] = '-';
+        }
+        for (int32_t pad = count; pad < width; ++pad) {
+            put(' ');
+        }
+        while (count > 0) {
+            put(digits[--count]);
+        }
+    }
+
+private:
+    void put(char c)
+    {
+        if (length + 1 < size) {
+            out[length] = c;
+        }
+        ++length;
+    }
+
+    char* out;
+    std::size_t size;
+    std::size_t length = 0;
+};
+
 }  // namespace
 
 void formatStatusLine(const BandView& view, char* out, std::size_t size)
 {
-    // Every text is formatted from settings held within their ranges, so no
-    // field can grow past what the buffers were sized for.
-    BandView v = view;
-    v.band = std::clamp(v.band, 0, 23);
-    v.pan = std::clamp(v.pan, -50, 50);
-    v.volume = std::clamp(v.volume, 0, 100);
-    char gainText[16];
-    if (v.volume == 0) {
-        std::snprintf(gainText, sizeof(gainText), " -oo ");
+    // Every field is formatted from a setting held within its range, so none
+    // can grow past its width.
+    const int32_t band = std::clamp(view.band, 0, 23);
+    const int32_t pan = std::clamp(view.pan, -50, 50);
+    const int32_t volume = std::clamp(view.volume, 0, 100);
+
+    LineWriter line(out, size);
+    line.text("Band ");
+    line.number(band + 1, 2);
+    line.text(" | SynFreq ");
+    line.number(hertzAt(view.synIndex), 5);
+    line.text("Hz | AnaFreq ");
+    line.number(hertzAt(view.anaIndex), 5);
+    line.text("Hz | Pan ");
+    if (pan == 0) {
+        line.text("Ctr");
     } else {
-        std::snprintf(gainText, sizeof(gainText), "%5.1f", static_cast<double>(v.volume - 80) * 0.5);
+        line.number(pan > 0 ? pan : -pan, 2);
+        line.text(pan > 0 ? "R" : "L");
     }
-    // Room for any int, so no compiler can see a truncation; the clamped pan
-    // needs at most 3 characters.
-    char panText[16];
-    if (v.pan == 0) {
-        std::snprintf(panText, sizeof(panText), "Ctr");
-    } else if (v.pan > 0) {
-        std::snprintf(panText, sizeof(panText), "%2iR", static_cast<int>(v.pan));
+    line.text(" | Gain ");
+    if (volume == 0) {
+        line.text(" -oo ");
     } else {
-        std::snprintf(panText, sizeof(panText), "%2iL", static_cast<int>(-v.pan));
+        // (volume - 80) * 0.5 dB as "%5.1f": whole or half decibels only.
+        const int32_t halfDecibels = volume - 80;
+        const int32_t magnitude = halfDecibels < 0 ? -halfDecibels : halfDecibels;
+        const int32_t whole = magnitude / 2;
+        const bool negative = halfDecibels < 0;
+        const int32_t wholeWidth = (whole >= 10 ? 2 : 1) + (negative ? 1 : 0);
+        for (int32_t pad = wholeWidth + 2; pad < 5; ++pad) {
+            line.text(" ");
+        }
+        if (negative) {
+            line.text("-");
+        }
+        line.number(whole, 1);
+        line.text(magnitude % 2 != 0 ? ".5" : ".0");
     }
-    std::snprintf(out, size, "Band %2i | SynFreq %5iHz | AnaFreq %5iHz | Pan %s | Gain %sdB", static_cast<int>(v.band + 1),
-                  static_cast<int>(hertzAt(v.synIndex)), static_cast<int>(hertzAt(v.anaIndex)), panText, gainText);
+    line.text("dB");
 }
 
 }  // namespace editor

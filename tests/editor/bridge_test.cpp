@@ -2,12 +2,14 @@
 // what the host is told, the collective actions at their limits, the band-count
 // reset, and the status line's texts.
 #include "EditorLayout.h"
+#include "FrequencyGrid.h"
 #include "StatusLine.h"
 #include "VocoderPlugin.h"
 #include "widgets/TextLine.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -201,6 +203,32 @@ TEST(StatusLine, TextsForTheSettings)
     }
 }
 
+TEST(StatusLine, EveryPanAndVolumeReadsAsTheFormattedPrintWould)
+{
+    for (int pan = -50; pan <= 50; ++pan) {
+        for (int volume = 0; volume <= 100; ++volume) {
+            char expectedPan[8], expectedGain[16], expected[editor::kStatusBufferSize];
+            if (pan == 0) {
+                std::snprintf(expectedPan, sizeof(expectedPan), "Ctr");
+            } else {
+                std::snprintf(expectedPan, sizeof(expectedPan), "%2i%c", pan > 0 ? pan : -pan, pan > 0 ? 'R' : 'L');
+            }
+            if (volume == 0) {
+                std::snprintf(expectedGain, sizeof(expectedGain), " -oo ");
+            } else {
+                std::snprintf(expectedGain, sizeof(expectedGain), "%5.1f", (volume - 80) * 0.5);
+            }
+            const int band = (pan + 50 + volume) % 24;
+            std::snprintf(expected, sizeof(expected), "Band %2i | SynFreq %5iHz | AnaFreq %5iHz | Pan %s | Gain %sdB",
+                          band + 1, dsp::gridHz[size_t(volume * 2)], dsp::gridHz[size_t(pan + 50)], expectedPan,
+                          expectedGain);
+            char line[editor::kStatusBufferSize];
+            editor::formatStatusLine({band, volume * 2, pan + 50, pan, volume}, line, sizeof(line));
+            ASSERT_STREQ(line, expected);
+        }
+    }
+}
+
 TEST(StatusLine, SettingsOutsideTheirRangesStayWithinTheBuffer)
 {
     char line[editor::kStatusBufferSize + 8];
@@ -210,6 +238,11 @@ TEST(StatusLine, SettingsOutsideTheirRangesStayWithinTheBuffer)
     for (size_t i = editor::kStatusBufferSize; i < sizeof(line); ++i) {
         EXPECT_EQ(line[i], '#');
     }
+    // A short buffer gets the line's start, terminated, and nothing past it.
+    std::memset(line, '#', sizeof(line));
+    editor::formatStatusLine({0, 8, 8, 0, 80}, line, 10);
+    EXPECT_STREQ(line, "Band  1 |");
+    EXPECT_EQ(line[10], '#');
 }
 
 TEST_F(Bridge, EveryParameterChangeDescribesItsBand)
