@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the plain build, the address/undefined-behaviour sanitizer
-# build and the thread-sanitizer build (the whole suite in each), the Windows
-# modules under Wine, and the plug-in in Ardour and LMMS. Ends with one line: "tests: N passed, M failed".
+# build and the thread-sanitizer build (the whole suite in each), a minute of
+# each fuzz target, the Windows modules under Wine, and the plug-in in Ardour
+# and LMMS. Ends with one line: "tests: N passed, M failed".
 set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
@@ -71,6 +72,8 @@ run_script() {
   rm -f "$log"
 }
 
+# Each fuzz target for a minute, from its committed corpus.
+run_script "fuzz targets" "$top/scripts/fuzz.sh" 60
 run_script "Windows modules under Wine" "$top/scripts/test-windows.sh"
 # Third-party hosts last: LMMS comes as its i386 build, which replaces any other.
 run_script "Ardour and LMMS" "$top/scripts/test-hosts.sh" --ardour --lmms \
