@@ -32,17 +32,17 @@ run_preset() {
   echo "== $preset =="
   if cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs" >"$log.build" 2>&1; then
     if [ -n "$regex" ]; then
-      ctest --preset "$preset" -j "$jobs" -R "$regex" 2>&1 | tee "$log" | tail -n 3
+      ctest --preset "$preset" -j "$jobs" -R "$regex" >"$log" 2>&1
     else
-      ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" | tail -n 3
+      ctest --preset "$preset" -j "$jobs" >"$log" 2>&1
     fi
+    grep -E 'tests passed, [0-9]+ tests failed|\((Skipped|Failed|Timeout|Not Run|SEGFAULT|Subprocess aborted)\)$' "$log" | sort -u
     count_ctest "$log"
   else
     tail -n 40 "$log.build"
     echo "$preset: build failed"
     failed=$((failed + 1))
   fi
-  grep -E '^\s+[0-9]+ - .*\((Failed|Timeout|Not Run|SEGFAULT|Subprocess aborted)\)' "$log" || true
   rm -f "$log" "$log.build"
 }
 
