@@ -4,6 +4,7 @@
 #include "BandLoop.h"
 #include "PluginFixture.h"
 #include "ReferenceVocoder.h"
+#include "SettingChange.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,8 @@ using core::GroupPanning;
 using core::GroupSynFreq;
 using core::GroupVolume;
 
-struct Change {
-    int group, band, setting;
-};
+using testing_support::Change;
+using testing_support::firstDifference;
 
 struct Scenario {
     const char* name;
@@ -35,17 +35,6 @@ struct Scenario {
     std::vector<Change> midway;  // applied at the first block start past the middle
     float midwayRateHz = 0.0f;   // 0: no rate change
 };
-
-void applyToReference(reference::ReferenceVocoder& ref, const Change& c)
-{
-    switch (c.group) {
-    case GroupActive: ref.setActive(c.band, c.setting != 0); break;
-    case GroupSynFreq: ref.setSynthesisIndex(c.band, c.setting); break;
-    case GroupAnaFreq: ref.setAnalysisIndex(c.band, c.setting); break;
-    case GroupPanning: ref.setPan(c.band, c.setting); break;
-    default: ref.setVolume(c.band, c.setting); break;
-    }
-}
 
 std::vector<Change> mixedSettings()
 {
@@ -95,17 +84,6 @@ const Scenario kScenarios[] = {
     {"one_band_volume_zero_then_raised", 44100.0f, oneBandOn(12), {256}, true, false, {{GroupVolume, 12, 0}}},
 };
 
-std::string firstDifference(const std::vector<float>& expected, const std::vector<float>& actual)
-{
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (std::bit_cast<uint32_t>(expected[i]) != std::bit_cast<uint32_t>(actual[i])) {
-            return "sample " + std::to_string(i) + ": reference " + std::to_string(expected[i]) + ", product " +
-                   std::to_string(actual[i]);
-        }
-    }
-    return {};
-}
-
 class BandLoopMatchesReference : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(BandLoopMatchesReference, BitForBit)
@@ -118,8 +96,7 @@ TEST_P(BandLoopMatchesReference, BitForBit)
     testing_support::PluginDriver plugin(s.rateHz);
     reference::ReferenceVocoder ref(s.rateHz);
     for (const Change& c : s.initial) {
-        plugin.set(c.group, c.band, c.setting);
-        applyToReference(ref, c);
+        testing_support::applyToBoth(plugin, ref, c);
     }
 
     // Accumulating entries add to whatever the outputs held.
@@ -142,8 +119,7 @@ TEST_P(BandLoopMatchesReference, BitForBit)
         if (!midwayDone && start >= kFrames / 2) {
             midwayDone = true;
             for (const Change& c : s.midway) {
-                plugin.set(c.group, c.band, c.setting);
-                applyToReference(ref, c);
+                testing_support::applyToBoth(plugin, ref, c);
             }
             if (s.midwayRateHz > 0.0f) {
                 plugin->setSampleRate(s.midwayRateHz);

@@ -9,6 +9,7 @@
 #include "EightLanesOnAvx2.h"
 #include "PluginFixture.h"
 #include "ReferenceVocoder.h"
+#include "SettingChange.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,8 @@ using core::GroupPanning;
 using core::GroupSynFreq;
 using core::GroupVolume;
 
-struct Change {
-    int group, band, setting;
-};
+using testing_support::Change;
+using testing_support::firstDifference;
 
 struct Block {
     int frames;
@@ -53,17 +53,6 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-void applyToReference(reference::ReferenceVocoder& ref, const Change& c)
-{
-    switch (c.group) {
-    case GroupActive: ref.setActive(c.band, c.setting != 0); break;
-    case GroupSynFreq: ref.setSynthesisIndex(c.band, c.setting); break;
-    case GroupAnaFreq: ref.setAnalysisIndex(c.band, c.setting); break;
-    case GroupPanning: ref.setPan(c.band, c.setting); break;
-    default: ref.setVolume(c.band, c.setting); break;
-    }
 }
 
 // Block k switches on k scattered bands (k = 1 .. 24), the others off.
@@ -151,17 +140,6 @@ std::pair<std::vector<float>, std::vector<float>> inputsFor(Input kind, int fram
     return {modulator, carrier};
 }
 
-std::string firstDifference(const std::vector<float>& expected, const std::vector<float>& actual)
-{
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (std::bit_cast<uint32_t>(expected[i]) != std::bit_cast<uint32_t>(actual[i])) {
-            return "sample " + std::to_string(i) + ": reference " + std::to_string(expected[i]) + ", product " +
-                   std::to_string(actual[i]);
-        }
-    }
-    return {};
-}
-
 class KernelMatchesReference : public ::testing::TestWithParam<std::tuple<dsp::KernelPath, Case>> {};
 
 TEST_P(KernelMatchesReference, BitForBit)
@@ -197,8 +175,7 @@ TEST_P(KernelMatchesReference, BitForBit)
     size_t start = 0;
     for (const Block& block : c.blocks) {
         for (const Change& change : block.before) {
-            plugin.set(change.group, change.band, change.setting);
-            applyToReference(ref, change);
+            testing_support::applyToBoth(plugin, ref, change);
         }
         if (block.rateHz > 0.0f) {
             plugin->setSampleRate(block.rateHz);
