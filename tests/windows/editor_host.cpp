@@ -286,6 +286,11 @@ void churn()
             for (uint32_t n = 0; !stop.load(); ++n) {
                 plugin.effect->setParameter(plugin.effect, static_cast<int32_t>(n % 120),
                                             static_cast<float>(n % 101) * 0.01f);
+                // A host's automation rate, not a spin: under Wine on a loaded
+                // machine a spinning thread starves the window churn.
+                if (n % 64 == 63) {
+                    Sleep(1);
+                }
             }
         });
         bool opened = true;
