@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace core {
 namespace {
@@ -44,11 +43,6 @@ VocoderPlugin::VocoderPlugin(vst::HostCallback host) : GuiPlugBase(host, 1, kNum
     applyDefaults();
     canProcessReplacing(true);
     copyText(programName, "Default", sizeof(programName));
-    for (int32_t b = 0; b < dsp::kBands; ++b) {
-        applied[b].anaIndex = -1;
-        applied[b].synIndex = -1;
-        applied[b].volume = -1;
-    }
     applyPendingChanges();
     dsp::clearSignalState(signal);
 }

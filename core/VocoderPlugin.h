@@ -124,11 +124,13 @@ private:
 
     // The settings the signal state reflects; audio thread only.
     struct AppliedBand {
-        uint8_t active;
-        int32_t anaIndex, synIndex, pan, volume;
-        uint32_t clearsServed;
+        uint8_t active = 0;
+        // -1 is no setting: the first block start selects every band's sets
+        // and computes every band's gains.
+        int32_t anaIndex = -1, synIndex = -1, pan = 0, volume = -1;
+        uint32_t clearsServed = 0;
     };
-    AppliedBand applied[dsp::kBands] = {};
+    AppliedBand applied[dsp::kBands];
     uint32_t generationServed = 0;
     uint32_t suspendsServed = 0;
     dsp::ActiveBands activeBands{};

@@ -20,12 +20,12 @@ struct Announced {
     int32_t index;
     float value;
 };
-std::vector<Announced>* announcements = nullptr;
 
-intptr_t VST_CALL recordingHost(vst::AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float value)
+// The descriptor's user field, the host's own, holds where announcements go.
+intptr_t VST_CALL recordingHost(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t, void*, float value)
 {
-    if (opcode == vst::audioMasterAutomate && announcements != nullptr) {
-        announcements->push_back({index, value});
+    if (opcode == vst::audioMasterAutomate && effect != nullptr && effect->user != nullptr) {
+        static_cast<std::vector<Announced>*>(effect->user)->push_back({index, value});
     }
     return opcode == vst::audioMasterVersion ? 2400 : 0;
 }
@@ -66,7 +66,7 @@ EditorSteps::~EditorSteps() = default;
 void EditorSteps::apply(const std::vector<Step>& steps, PluginHost* module)
 {
     std::vector<Announced> changes;
-    announcements = &changes;
+    plugin->getAeffect()->user = &changes;
     for (const Step& step : steps) {
         changes.clear();
         switch (step.kind) {
@@ -92,7 +92,7 @@ void EditorSteps::apply(const std::vector<Step>& steps, PluginHost* module)
             }
         }
     }
-    announcements = nullptr;
+    plugin->getAeffect()->user = nullptr;
 }
 
 void EditorSteps::writeSnapshot(const std::string& path) const
