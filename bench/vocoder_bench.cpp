@@ -3,12 +3,12 @@
 // at 24, 16, 8 and 1 active bands, on speech-like input and on silence, in
 // blocks of 32, 512 and 4096 frames at 44.1 kHz; plus the cost of a parameter
 // change and of a table rebuild, and the latency floor of one band.
-#include "BandLoop.h"
-#include "ParameterModel.h"
-#include "RatioReporter.h"
-#include "ReferenceVocoder.h"
-#include "TestSignals.h"
-#include "VocoderPlugin.h"
+#include "dsp/BandLoop.h"
+#include "core/ParameterModel.h"
+#include "bench/RatioReporter.h"
+#include "tests/core/ReferenceVocoder.h"
+#include "tests/core/TestSignals.h"
+#include "core/VocoderPlugin.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "GuiPlugBase.h"
+#include "core/GuiPlugBase.h"
 
-#include "AEffEditor.h"
-#include "platform/EditorWindow.h"
+#include "vst/AEffEditor.h"
+#include "editor/platform/EditorWindow.h"
 
 #include <mutex>
 

@@ -3,7 +3,7 @@
 // where a closing plug-in lets go of its editor's window.
 #pragma once
 
-#include "AudioEffectX.h"
+#include "vst/AudioEffectX.h"
 
 namespace core {
 

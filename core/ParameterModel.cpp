@@ -1,4 +1,4 @@
-#include "ParameterModel.h"
+#include "core/ParameterModel.h"
 
 #include <cmath>
 

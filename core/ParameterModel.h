@@ -2,9 +2,9 @@
 // setting behind a 0..1 host value.
 #pragma once
 
-#include "BandGains.h"
-#include "FrequencyGrid.h"
-#include "SignalState.h"
+#include "dsp/BandGains.h"
+#include "dsp/FrequencyGrid.h"
+#include "dsp/SignalState.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "VocoderPlugin.h"
+#include "core/VocoderPlugin.h"
 
-#include "AEffEditor.h"
+#include "vst/AEffEditor.h"
 
-#include "widgets/FilmKnob.h"
-#include "widgets/FreqSlider.h"
-#include "widgets/TextLine.h"
-#include "widgets/ToggleLed.h"
-#include "widgets/VolumeSlider.h"
+#include "gui/widgets/FilmKnob.h"
+#include "gui/widgets/FreqSlider.h"
+#include "gui/widgets/TextLine.h"
+#include "gui/widgets/ToggleLed.h"
+#include "gui/widgets/VolumeSlider.h"
 
 #include <algorithm>
 #include <cstdio>

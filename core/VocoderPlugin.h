@@ -2,11 +2,11 @@
 // settings behind 120 parameters, and the vocoder's signal path.
 #pragma once
 
-#include "BandLoop.h"
-#include "GuiPlugBase.h"
-#include "ParameterModel.h"
-#include "TripleBuffer.h"
-#include "Widget.h"
+#include "dsp/BandLoop.h"
+#include "core/GuiPlugBase.h"
+#include "core/ParameterModel.h"
+#include "core/TripleBuffer.h"
+#include "gui/Widget.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 // The module's exported entry. Hosts look up VSTPluginMain; older ones main.
 // Both names are this one function.
-#include "VocoderPlugin.h"
+#include "core/VocoderPlugin.h"
 
 #include <new>
 

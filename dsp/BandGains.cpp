@@ -1,6 +1,6 @@
-#include "BandGains.h"
+#include "dsp/BandGains.h"
 
-#include "PortableMath.h"
+#include "dsp/PortableMath.h"
 
 namespace dsp {
 

@@ -1,4 +1,4 @@
-#include "BandLoop.h"
+#include "dsp/BandLoop.h"
 
 #include <bit>
 #include <cmath>

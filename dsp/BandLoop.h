@@ -3,8 +3,8 @@
 // band results, times 4, form the two outputs.
 #pragma once
 
-#include "BandLanes.h"
-#include "SignalState.h"
+#include "dsp/BandLanes.h"
+#include "dsp/SignalState.h"
 
 namespace dsp {
 

@@ -1,5 +1,5 @@
 // Which band loop paths this build has and this processor runs.
-#include "BandLoop.h"
+#include "dsp/BandLoop.h"
 
 namespace dsp {
 

@@ -1,6 +1,6 @@
-#include "FilterDesign.h"
+#include "dsp/FilterDesign.h"
 
-#include "PortableMath.h"
+#include "dsp/PortableMath.h"
 
 namespace dsp {
 namespace {

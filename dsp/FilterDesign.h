@@ -3,7 +3,7 @@
 // a band-pass around it.
 #pragma once
 
-#include "FrequencyGrid.h"
+#include "dsp/FrequencyGrid.h"
 
 namespace dsp {
 

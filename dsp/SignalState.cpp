@@ -1,4 +1,4 @@
-#include "SignalState.h"
+#include "dsp/SignalState.h"
 
 namespace dsp {
 

@@ -2,8 +2,8 @@
 // audio thread: the plug-in hands changes over at block starts.
 #pragma once
 
-#include "BandGains.h"
-#include "FilterDesign.h"
+#include "dsp/BandGains.h"
+#include "dsp/FilterDesign.h"
 
 #include <cstdint>
 

@@ -2,15 +2,15 @@
 // report becomes an automated parameter change or one of the collective
 // actions (reset to N bands, Shift, Spread, Gain); a parameter change moves its
 // control and rewrites the status line.
-#include "EditorLayout.h"
-#include "StatusLine.h"
-#include "VocoderPlugin.h"
+#include "editor/EditorLayout.h"
+#include "editor/StatusLine.h"
+#include "core/VocoderPlugin.h"
 
-#include "widgets/FilmKnob.h"
-#include "widgets/FreqSlider.h"
-#include "widgets/TextLine.h"
-#include "widgets/ToggleLed.h"
-#include "widgets/VolumeSlider.h"
+#include "gui/widgets/FilmKnob.h"
+#include "gui/widgets/FreqSlider.h"
+#include "gui/widgets/TextLine.h"
+#include "gui/widgets/ToggleLed.h"
+#include "gui/widgets/VolumeSlider.h"
 
 #include <algorithm>
 

@@ -1,20 +1,20 @@
 // Builds the editor once per plug-in: the shared artwork, the 132 widgets of
 // the top container in their slots, each control bound under its id, and the
 // editor window's owner.
-#include "EditorLayout.h"
-#include "PluginEditor.h"
-#include "StatusLine.h"
-#include "VocoderPlugin.h"
+#include "editor/EditorLayout.h"
+#include "editor/PluginEditor.h"
+#include "editor/StatusLine.h"
+#include "core/VocoderPlugin.h"
 
-#include "Bitmap.h"
-#include "widgets/BandCountStrip.h"
-#include "widgets/FilmKnob.h"
-#include "widgets/FreqSlider.h"
-#include "widgets/Panel.h"
-#include "widgets/StepButton.h"
-#include "widgets/TextLine.h"
-#include "widgets/ToggleLed.h"
-#include "widgets/VolumeSlider.h"
+#include "gui/Bitmap.h"
+#include "gui/widgets/BandCountStrip.h"
+#include "gui/widgets/FilmKnob.h"
+#include "gui/widgets/FreqSlider.h"
+#include "gui/widgets/Panel.h"
+#include "gui/widgets/StepButton.h"
+#include "gui/widgets/TextLine.h"
+#include "gui/widgets/ToggleLed.h"
+#include "gui/widgets/VolumeSlider.h"
 
 namespace core {
 

@@ -2,7 +2,7 @@
 // top container, the artwork's resource ids and the widget ids controls report.
 #pragma once
 
-#include "TopContainer.h"
+#include "gui/TopContainer.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "EditorLayout.h"
+#include "editor/EditorLayout.h"
 
 namespace editor {
 namespace {

@@ -4,9 +4,9 @@
 // between two paint passes post one redraw request.
 #pragma once
 
-#include "AEffEditor.h"
-#include "TopContainer.h"
-#include "platform/EditorWindow.h"
+#include "vst/AEffEditor.h"
+#include "gui/TopContainer.h"
+#include "editor/platform/EditorWindow.h"
 
 #include <atomic>
 #include <memory>

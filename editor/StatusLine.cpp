@@ -1,6 +1,6 @@
-#include "StatusLine.h"
+#include "editor/StatusLine.h"
 
-#include "FrequencyGrid.h"
+#include "dsp/FrequencyGrid.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // many), and the health check every fuzz input and hostile-host case ends with.
 #pragma once
 
-#include "aeffect.h"
+#include "vst/aeffect.h"
 
 #include <cmath>
 #include <cstddef>

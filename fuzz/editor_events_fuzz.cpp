@@ -5,17 +5,17 @@
 // its range, getParameter reads within 0..1, the status line holds at most
 // 100 characters, the container's tracked slots are real slots, and every
 // band control shows its band's setting.
-#include "HostContract.h"
+#include "fuzz/HostContract.h"
 
-#include "EditorLayout.h"
-#include "StatusLine.h"
-#include "VocoderPlugin.h"
-#include "raster/RasterContext.h"
-#include "widgets/FilmKnob.h"
-#include "widgets/FreqSlider.h"
-#include "widgets/TextLine.h"
-#include "widgets/ToggleLed.h"
-#include "widgets/VolumeSlider.h"
+#include "editor/EditorLayout.h"
+#include "editor/StatusLine.h"
+#include "core/VocoderPlugin.h"
+#include "gui/raster/RasterContext.h"
+#include "gui/widgets/FilmKnob.h"
+#include "gui/widgets/FreqSlider.h"
+#include "gui/widgets/TextLine.h"
+#include "gui/widgets/ToggleLed.h"
+#include "gui/widgets/VolumeSlider.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -5,7 +5,7 @@
 // stays within 0..1, that texts written end inside the interface's limits,
 // that an editor rectangle is sane, and that after any sequence a clean block
 // gives finite output once a suspend and resume have cleared the signal state.
-#include "HostContract.h"
+#include "fuzz/HostContract.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

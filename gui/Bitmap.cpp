@@ -1,6 +1,6 @@
-#include "Bitmap.h"
+#include "gui/Bitmap.h"
 
-#include "DeviceContext.h"
+#include "gui/DeviceContext.h"
 
 namespace gui {
 

@@ -1,4 +1,4 @@
-#include "BmpDecoder.h"
+#include "gui/BmpDecoder.h"
 
 namespace gui {
 namespace {

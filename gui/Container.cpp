@@ -1,7 +1,7 @@
-#include "Container.h"
+#include "gui/Container.h"
 
-#include "Bitmap.h"
-#include "SolidBrush.h"
+#include "gui/Bitmap.h"
+#include "gui/SolidBrush.h"
 
 #include <algorithm>
 

@@ -18,8 +18,8 @@
 // each change; Leave sends Leave to the hovered child and forgets it.
 #pragma once
 
-#include "DeviceContext.h"
-#include "Widget.h"
+#include "gui/DeviceContext.h"
+#include "gui/Widget.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ModuleInstance.h"
+#include "gui/ModuleInstance.h"
 
 namespace gui {
 

@@ -1,4 +1,4 @@
-#include "TopContainer.h"
+#include "gui/TopContainer.h"
 
 namespace gui {
 namespace {

@@ -8,7 +8,7 @@
 // fixed to the near side and the opposite edge follows the far side.
 #pragma once
 
-#include "Container.h"
+#include "gui/Container.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Widget.h"
+#include "gui/Widget.h"
 
 namespace gui {
 

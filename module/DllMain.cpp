@@ -1,6 +1,6 @@
 // The Windows module's load hook: keeps the module's instance handle, which the
 // editor's window class, its child window and every bitmap resource need.
-#include "ModuleInstance.h"
+#include "gui/ModuleInstance.h"
 
 #include <windows.h>
 

@@ -21,7 +21,7 @@ foreach(i RANGE 0 ${last} 2)
 endforeach()
 
 file(WRITE ${OUTPUT}.tmp "// Generated at build time from the BMP files in resources/. Do not edit.
-#include \"EmbeddedBitmaps.h\"
+#include \"resources/EmbeddedBitmaps.h\"
 
 namespace resources {
 namespace {

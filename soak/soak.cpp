@@ -13,9 +13,9 @@
 // Exit 0 when no output sample was ever non-finite, every getParameter read
 // within 0..1 and the memory stayed flat (the last tenth of the run within
 // 16 MB of the second tenth's peak); a sanitizer report aborts before that.
-#include "HostContract.h"
+#include "fuzz/HostContract.h"
 
-#include "VocoderPlugin.h"
+#include "core/VocoderPlugin.h"
 
 #include <X11/Xlib.h>
 

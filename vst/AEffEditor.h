@@ -1,7 +1,7 @@
 // Base class of a plug-in editor as the VST 2 editor requests drive it.
 #pragma once
 
-#include "aeffect.h"
+#include "vst/aeffect.h"
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 // answer to every request a plug-in does not override.
 #pragma once
 
-#include "aeffect.h"
+#include "vst/aeffect.h"
 
 #include <atomic>
 

@@ -2,7 +2,7 @@
 // answers.
 #pragma once
 
-#include "AudioEffect.h"
+#include "vst/AudioEffect.h"
 
 namespace vst {
 

@@ -2,7 +2,7 @@
 // bits, handled with AVX. Included by the AVX-512 kernel file only.
 #pragma once
 
-#include "Avx8Floats.h"
+#include "dsp/kernels/Avx8Floats.h"
 
 #include <immintrin.h>
 

@@ -1,8 +1,8 @@
 // The band loop on AVX2 (built with -mavx2, taken only when the processor has
 // it): four bands per vector, two for a rest of one or two.
-#include "Avx2Lanes.h"
-#include "LaneKernel.h"
-#include "Sse2Lanes.h"
+#include "dsp/kernels/Avx2Lanes.h"
+#include "dsp/kernels/LaneKernel.h"
+#include "dsp/kernels/Sse2Lanes.h"
 
 namespace dsp {
 

@@ -1,10 +1,10 @@
 // The band loop on AVX-512F (built with -mavx512f, taken only when the
 // processor and the system have it): eight bands per vector, four or two for
 // the rest.
-#include "Avx2Lanes.h"
-#include "Avx512Lanes.h"
-#include "LaneKernel.h"
-#include "Sse2Lanes.h"
+#include "dsp/kernels/Avx2Lanes.h"
+#include "dsp/kernels/Avx512Lanes.h"
+#include "dsp/kernels/LaneKernel.h"
+#include "dsp/kernels/Sse2Lanes.h"
 
 namespace dsp {
 

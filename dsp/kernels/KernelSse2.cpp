@@ -1,7 +1,7 @@
 // The band loop on SSE2, which every x86 build has (the 32-bit one is built
 // with SSE2 arithmetic): two bands per vector.
-#include "LaneKernel.h"
-#include "Sse2Lanes.h"
+#include "dsp/kernels/LaneKernel.h"
+#include "dsp/kernels/Sse2Lanes.h"
 
 namespace dsp {
 

@@ -14,7 +14,7 @@
 // compiled for a wider instruction set must never be shared with other files.
 #pragma once
 
-#include "BandLanes.h"
+#include "dsp/BandLanes.h"
 
 namespace dsp {
 namespace {

@@ -1,11 +1,11 @@
 // The editor's child window on Windows: the window class "MGuiPlug", its
 // window procedure and the message table, and the posted redraw message.
-#include "platform/EditorWindow.h"
+#include "editor/platform/EditorWindow.h"
 
-#include "ModuleInstance.h"
-#include "PluginEditor.h"
-#include "Widget.h"
-#include "platform/GdiContext.h"
+#include "gui/ModuleInstance.h"
+#include "editor/PluginEditor.h"
+#include "gui/Widget.h"
+#include "gui/platform/GdiContext.h"
 
 #include <windows.h>
 

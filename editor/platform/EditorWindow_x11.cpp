@@ -28,11 +28,11 @@
 // right; a left press grabs the pointer (the capture) until the release; a
 // right press keeps no grab; the system never produces double clicks; motion
 // with Button1Mask held is a Drag, other motion a MouseMove.
-#include "platform/EditorWindow.h"
+#include "editor/platform/EditorWindow.h"
 
-#include "PluginEditor.h"
-#include "Widget.h"
-#include "raster/RasterContext.h"
+#include "editor/PluginEditor.h"
+#include "gui/Widget.h"
+#include "gui/raster/RasterContext.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -2,10 +2,10 @@
 // into the module and decoded once, when the Bitmap is made. A missing id is
 // reported with one line on standard error; a plug-in must not pop a modal box
 // on a host whose windows it does not own.
-#include "Bitmap.h"
+#include "gui/Bitmap.h"
 
-#include "BmpDecoder.h"
-#include "EmbeddedBitmaps.h"
+#include "gui/BmpDecoder.h"
+#include "resources/EmbeddedBitmaps.h"
 
 #include <cstdio>
 #include <cstring>

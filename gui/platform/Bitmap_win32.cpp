@@ -1,9 +1,9 @@
 // Bitmaps on Windows: a bitmap resource of the module, selected into its own
 // memory device context for the Bitmap's whole life, so that every draw is one
 // BitBlt with no setup.
-#include "Bitmap.h"
+#include "gui/Bitmap.h"
 
-#include "ModuleInstance.h"
+#include "gui/ModuleInstance.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // portable code can hold one.
 #pragma once
 
-#include "DeviceContext.h"
+#include "gui/DeviceContext.h"
 
 namespace gui {
 

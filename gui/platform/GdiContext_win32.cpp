@@ -1,9 +1,9 @@
 // GDI painting: BitBlt from the bitmap's own memory context, FillRect with the
 // brush's GDI brush, SetViewportOrgEx, and the common controls' status text.
-#include "platform/GdiContext.h"
+#include "gui/platform/GdiContext.h"
 
-#include "Bitmap.h"
-#include "SolidBrush.h"
+#include "gui/Bitmap.h"
+#include "gui/SolidBrush.h"
 
 #include <windows.h>
 

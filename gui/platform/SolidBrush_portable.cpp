@@ -1,5 +1,5 @@
 // Brushes without a window system: the colour is all there is.
-#include "SolidBrush.h"
+#include "gui/SolidBrush.h"
 
 namespace gui {
 

@@ -1,5 +1,5 @@
 // Brushes on Windows: one GDI solid brush for the brush's whole life.
-#include "SolidBrush.h"
+#include "gui/SolidBrush.h"
 
 #include <windows.h>
 

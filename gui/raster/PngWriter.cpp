@@ -1,4 +1,4 @@
-#include "raster/PngWriter.h"
+#include "gui/raster/PngWriter.h"
 
 #include <array>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "raster/RasterContext.h"
+#include "gui/raster/RasterContext.h"
 
-#include "Bitmap.h"
-#include "SolidBrush.h"
-#include "raster/FixedFont.h"
+#include "gui/Bitmap.h"
+#include "gui/SolidBrush.h"
+#include "gui/raster/FixedFont.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // its window from it and every test reads its pixels.
 #pragma once
 
-#include "DeviceContext.h"
+#include "gui/DeviceContext.h"
 
 #include <vector>
 

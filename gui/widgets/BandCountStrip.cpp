@@ -1,6 +1,6 @@
-#include "widgets/BandCountStrip.h"
+#include "gui/widgets/BandCountStrip.h"
 
-#include "Bitmap.h"
+#include "gui/Bitmap.h"
 
 namespace gui {
 

@@ -3,7 +3,7 @@
 // set, it destroys its bitmap.
 #pragma once
 
-#include "Widget.h"
+#include "gui/Widget.h"
 
 namespace gui {
 

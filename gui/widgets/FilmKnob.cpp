@@ -1,6 +1,6 @@
-#include "widgets/FilmKnob.h"
+#include "gui/widgets/FilmKnob.h"
 
-#include "Bitmap.h"
+#include "gui/Bitmap.h"
 
 namespace gui {
 

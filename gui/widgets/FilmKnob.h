@@ -3,7 +3,7 @@
 // value by one, one pixel to the left lowers it; vertical movement does nothing.
 #pragma once
 
-#include "Widget.h"
+#include "gui/Widget.h"
 
 namespace gui {
 

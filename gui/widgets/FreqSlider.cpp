@@ -1,6 +1,6 @@
-#include "widgets/FreqSlider.h"
+#include "gui/widgets/FreqSlider.h"
 
-#include "Bitmap.h"
+#include "gui/Bitmap.h"
 
 namespace gui {
 namespace {

@@ -6,7 +6,7 @@
 // handle bitmap with the normal handle in rows 0..14 and the lit one in 16..30.
 #pragma once
 
-#include "Widget.h"
+#include "gui/Widget.h"
 
 namespace gui {
 

@@ -1,8 +1,8 @@
-#include "widgets/Panel.h"
+#include "gui/widgets/Panel.h"
 
-#include "Bitmap.h"
-#include "DeviceContext.h"
-#include "SolidBrush.h"
+#include "gui/Bitmap.h"
+#include "gui/DeviceContext.h"
+#include "gui/SolidBrush.h"
 
 namespace gui {
 

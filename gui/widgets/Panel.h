@@ -2,7 +2,7 @@
 // colour. No events. With the owning flag set, a panel destroys its bitmap.
 #pragma once
 
-#include "Widget.h"
+#include "gui/Widget.h"
 
 #include <memory>
 

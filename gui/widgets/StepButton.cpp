@@ -1,6 +1,6 @@
-#include "widgets/StepButton.h"
+#include "gui/widgets/StepButton.h"
 
-#include "Bitmap.h"
+#include "gui/Bitmap.h"
 
 namespace gui {
 

@@ -4,7 +4,7 @@
 // rest, plus pressed.
 #pragma once
 
-#include "Widget.h"
+#include "gui/Widget.h"
 
 namespace gui {
 

@@ -1,4 +1,4 @@
-#include "widgets/TextLine.h"
+#include "gui/widgets/TextLine.h"
 
 namespace gui {
 

@@ -5,8 +5,8 @@
 // setText shows the last text set.
 #pragma once
 
-#include "DeviceContext.h"
-#include "Widget.h"
+#include "gui/DeviceContext.h"
+#include "gui/Widget.h"
 
 #include <memory>
 #include <string>

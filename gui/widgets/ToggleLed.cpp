@@ -1,6 +1,6 @@
-#include "widgets/ToggleLed.h"
+#include "gui/widgets/ToggleLed.h"
 
-#include "Bitmap.h"
+#include "gui/Bitmap.h"
 
 namespace gui {
 

@@ -2,7 +2,7 @@
 // Artwork: two frames of equal height stacked vertically, off on top, on below.
 #pragma once
 
-#include "Widget.h"
+#include "gui/Widget.h"
 
 namespace gui {
 

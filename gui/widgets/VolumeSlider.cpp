@@ -1,6 +1,6 @@
-#include "widgets/VolumeSlider.h"
+#include "gui/widgets/VolumeSlider.h"
 
-#include "Bitmap.h"
+#include "gui/Bitmap.h"
 
 namespace gui {
 namespace {

@@ -4,7 +4,7 @@
 // from the track's top, the lower part from its bottom end.
 #pragma once
 
-#include "Widget.h"
+#include "gui/Widget.h"
 
 namespace gui {
 

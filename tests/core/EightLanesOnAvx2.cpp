@@ -1,12 +1,12 @@
 // Built with -mavx2: a pair of 256-bit halves stands for each 512-bit vector
 // of the AVX-512 path, whose float side, lane plan (eight bands a vector, four
 // or two for the rest) and kernel code are the ones the product ships.
-#include "EightLanesOnAvx2.h"
+#include "tests/core/EightLanesOnAvx2.h"
 
-#include "Avx2Lanes.h"
-#include "Avx8Floats.h"
-#include "LaneKernel.h"
-#include "Sse2Lanes.h"
+#include "dsp/kernels/Avx2Lanes.h"
+#include "dsp/kernels/Avx8Floats.h"
+#include "dsp/kernels/LaneKernel.h"
+#include "dsp/kernels/Sse2Lanes.h"
 
 namespace dsp {
 namespace {

@@ -3,7 +3,7 @@
 // processor has AVX2.
 #pragma once
 
-#include "BandLanes.h"
+#include "dsp/BandLanes.h"
 
 namespace dsp {
 

@@ -1,7 +1,7 @@
 // Drives a VocoderPlugin directly, block by block, with stereo buffers.
 #pragma once
 
-#include "VocoderPlugin.h"
+#include "core/VocoderPlugin.h"
 
 #include <memory>
 #include <vector>

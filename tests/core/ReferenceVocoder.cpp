@@ -1,6 +1,6 @@
-#include "ReferenceVocoder.h"
+#include "tests/core/ReferenceVocoder.h"
 
-#include "BandLoop.h"
+#include "dsp/BandLoop.h"
 
 #include <cmath>
 

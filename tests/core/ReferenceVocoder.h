@@ -3,7 +3,7 @@
 // for bit. Settings are applied the moment they are set, frame by frame.
 #pragma once
 
-#include "FilterDesign.h"
+#include "dsp/FilterDesign.h"
 
 #include <cstdint>
 

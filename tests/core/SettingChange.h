@@ -3,8 +3,8 @@
 // and the report of the first sample where two renders part.
 #pragma once
 
-#include "PluginFixture.h"
-#include "ReferenceVocoder.h"
+#include "tests/core/PluginFixture.h"
+#include "tests/core/ReferenceVocoder.h"
 
 #include <bit>
 #include <string>

@@ -1,7 +1,7 @@
 // The audio path and the parameter path allocate nothing: every global
 // allocation in this program is counted while they run.
-#include "PluginFixture.h"
-#include "TestSignals.h"
+#include "tests/core/PluginFixture.h"
+#include "tests/core/TestSignals.h"
 
 #include <gtest/gtest.h>
 

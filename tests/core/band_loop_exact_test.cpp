@@ -1,11 +1,11 @@
 // The plug-in's audio path equals the plain scalar reference bit for bit, over
 // a table of settings, block sizes, both entries, shared buffers and changes
 // made between blocks.
-#include "BandLoop.h"
-#include "PluginFixture.h"
-#include "ReferenceVocoder.h"
-#include "SettingChange.h"
-#include "TestSignals.h"
+#include "dsp/BandLoop.h"
+#include "tests/core/PluginFixture.h"
+#include "tests/core/ReferenceVocoder.h"
+#include "tests/core/SettingChange.h"
+#include "tests/core/TestSignals.h"
 
 #include <gtest/gtest.h>
 

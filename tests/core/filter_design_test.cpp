@@ -1,6 +1,6 @@
 // The frequency grid and the band filters: the display table's truncation, the
 // band-pass response each grid point gives, and stability at every sample rate.
-#include "FilterDesign.h"
+#include "dsp/FilterDesign.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 // blocks, and inputs that are silent, non-finite, subnormal or huge. The
 // AVX-512 path's lane layout is also run with AVX2 arithmetic, so that it is
 // checked where AVX-512 is missing.
-#include "BandLoop.h"
-#include "EightLanesOnAvx2.h"
-#include "PluginFixture.h"
-#include "ReferenceVocoder.h"
-#include "SettingChange.h"
-#include "TestSignals.h"
+#include "dsp/BandLoop.h"
+#include "tests/core/EightLanesOnAvx2.h"
+#include "tests/core/PluginFixture.h"
+#include "tests/core/ReferenceVocoder.h"
+#include "tests/core/SettingChange.h"
+#include "tests/core/TestSignals.h"
 
 #include <gtest/gtest.h>
 

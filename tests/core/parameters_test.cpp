@@ -1,8 +1,8 @@
 // The 120 parameters: conversions in both directions, the defaults, names and
 // display texts within the interface's limits, the program name, and host
 // values and indices outside the ranges.
-#include "PluginFixture.h"
-#include "TestSignals.h"
+#include "tests/core/PluginFixture.h"
+#include "tests/core/TestSignals.h"
 
 #include <gtest/gtest.h>
 

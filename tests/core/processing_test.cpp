@@ -1,8 +1,8 @@
 // What the audio path does with its settings and state: panning and silence,
 // the envelope on a steady sine, clearing, rate changes, empty blocks, bad
 // samples and subnormal numbers.
-#include "PluginFixture.h"
-#include "TestSignals.h"
+#include "tests/core/PluginFixture.h"
+#include "tests/core/TestSignals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The hand-off between threads: audio runs while two threads hammer every
 // parameter and a third suspends, resumes and changes the sample rate. Run
 // under the thread sanitizer it must report nothing; every sample stays finite.
-#include "PluginFixture.h"
-#include "TestSignals.h"
+#include "tests/core/PluginFixture.h"
+#include "tests/core/TestSignals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ReferencePicture.h"
+#include "tests/editor/ReferencePicture.h"
 
-#include "EditorLayout.h"
-#include "TopContainer.h"
-#include "VocoderPlugin.h"
-#include "raster/RasterContext.h"
+#include "editor/EditorLayout.h"
+#include "gui/TopContainer.h"
+#include "core/VocoderPlugin.h"
+#include "gui/raster/RasterContext.h"
 
 namespace editortest {
 namespace {

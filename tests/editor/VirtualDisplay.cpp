@@ -1,4 +1,4 @@
-#include "VirtualDisplay.h"
+#include "tests/editor/VirtualDisplay.h"
 
 #include <cerrno>
 #include <csignal>

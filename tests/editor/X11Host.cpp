@@ -1,6 +1,6 @@
-#include "X11Host.h"
+#include "tests/editor/X11Host.h"
 
-#include "raster/PngWriter.h"
+#include "gui/raster/PngWriter.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -5,8 +5,8 @@
 // and screenshots read back from the server.
 #pragma once
 
-#include "ReferencePicture.h"
-#include "aeffect.h"
+#include "tests/editor/ReferencePicture.h"
+#include "vst/aeffect.h"
 
 #include <cstdint>
 #include <functional>

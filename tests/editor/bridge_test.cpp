@@ -1,11 +1,11 @@
 // The control bridge: what each control's report does to the parameters and
 // what the host is told, the collective actions at their limits, the band-count
 // reset, and the status line's texts.
-#include "EditorLayout.h"
-#include "FrequencyGrid.h"
-#include "StatusLine.h"
-#include "VocoderPlugin.h"
-#include "widgets/TextLine.h"
+#include "editor/EditorLayout.h"
+#include "dsp/FrequencyGrid.h"
+#include "editor/StatusLine.h"
+#include "core/VocoderPlugin.h"
+#include "gui/widgets/TextLine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // Usage: gdi_screenshot_compare <screenshot.png> <state.txt> <reference.png>
 // state.txt holds one "index value" line per parameter the host was told of.
 // Writes the raster's picture to reference.png; prints one PASS or FAIL line.
-#include "EditorLayout.h"
-#include "ReferencePicture.h"
-#include "raster/PngWriter.h"
+#include "editor/EditorLayout.h"
+#include "tests/editor/ReferencePicture.h"
+#include "gui/raster/PngWriter.h"
 
 #include <zlib.h>
 

@@ -1,12 +1,12 @@
 // The editor as built: where the slots lie at 790 x 550 and when the window
 // widens, which id each kind of control reports when the user works it, and
 // the full default paint against a reviewed picture.
-#include "EditorLayout.h"
-#include "VocoderPlugin.h"
+#include "editor/EditorLayout.h"
+#include "core/VocoderPlugin.h"
 
-#include "TopContainer.h"
-#include "raster/PngWriter.h"
-#include "raster/RasterContext.h"
+#include "gui/TopContainer.h"
+#include "gui/raster/PngWriter.h"
+#include "gui/raster/RasterContext.h"
 
 #include <gtest/gtest.h>
 

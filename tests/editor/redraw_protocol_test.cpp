@@ -3,10 +3,10 @@
 // changes from any thread, only the changed widgets painted, nothing posted
 // while no window is open, and no window outliving a reopen, a close or the
 // editor itself.
-#include "PluginEditor.h"
-#include "GuiPlugBase.h"
-#include "VocoderPlugin.h"
-#include "raster/RasterContext.h"
+#include "editor/PluginEditor.h"
+#include "core/GuiPlugBase.h"
+#include "core/VocoderPlugin.h"
+#include "gui/raster/RasterContext.h"
 
 #include <gtest/gtest.h>
 

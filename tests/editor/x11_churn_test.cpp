@@ -3,8 +3,8 @@
 // reopening without closing, a host that destroys its window first, and a
 // plug-in deleted with its window open. Nothing may crash, leak a connection
 // or window, or send an X error to the host's own handler.
-#include "VirtualDisplay.h"
-#include "X11Host.h"
+#include "tests/editor/VirtualDisplay.h"
+#include "tests/editor/X11Host.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // its editor opened into the host's window, real pointer input through the
 // server, the host told of the changed parameters, and the window showing
 // exactly the raster's picture of the new state.
-#include "VirtualDisplay.h"
-#include "X11Host.h"
+#include "tests/editor/VirtualDisplay.h"
+#include "tests/editor/X11Host.h"
 
-#include "ParameterModel.h"
+#include "core/ParameterModel.h"
 
 #include <gtest/gtest.h>
 

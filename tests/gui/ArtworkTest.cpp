@@ -1,17 +1,17 @@
 // Guards the artwork's frame layouts where widgets depend on them, and renders
 // every bitmap, alone and assembled into the full editor through the toolkit,
 // to gui-test-output/artwork-sheet.png for a person to look at.
-#include "Probe.h"
-#include "TopContainer.h"
-#include "raster/PngWriter.h"
-#include "widgets/BandCountStrip.h"
-#include "widgets/FilmKnob.h"
-#include "widgets/FreqSlider.h"
-#include "widgets/Panel.h"
-#include "widgets/StepButton.h"
-#include "widgets/TextLine.h"
-#include "widgets/ToggleLed.h"
-#include "widgets/VolumeSlider.h"
+#include "tests/gui/Probe.h"
+#include "gui/TopContainer.h"
+#include "gui/raster/PngWriter.h"
+#include "gui/widgets/BandCountStrip.h"
+#include "gui/widgets/FilmKnob.h"
+#include "gui/widgets/FreqSlider.h"
+#include "gui/widgets/Panel.h"
+#include "gui/widgets/StepButton.h"
+#include "gui/widgets/TextLine.h"
+#include "gui/widgets/ToggleLed.h"
+#include "gui/widgets/VolumeSlider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Guards bitmap loading: every artwork id is compiled in at its size, a
 // missing id says "qev" once and leaves an empty bitmap, and the BMP reader
 // takes the layouts it claims to and refuses broken files.
-#include "Bitmap.h"
-#include "BmpDecoder.h"
-#include "EmbeddedBitmaps.h"
-#include "Probe.h"
+#include "gui/Bitmap.h"
+#include "gui/BmpDecoder.h"
+#include "resources/EmbeddedBitmaps.h"
+#include "tests/gui/Probe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Guards the routing of mouse events through a container: who receives each
 // event, in which coordinates, and how press and hover tracking move.
-#include "Probe.h"
-#include "TopContainer.h"
+#include "tests/gui/Probe.h"
+#include "gui/TopContainer.h"
 
 #include <gtest/gtest.h>
 

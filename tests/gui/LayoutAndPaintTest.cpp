@@ -1,9 +1,9 @@
 // Guards where a top container places its children (edge-relative rows,
 // stretching, hiding), what drawAll and draw paint and leave alone, how repaint
 // requests travel up, and that an owning container destroys its children.
-#include "Probe.h"
-#include "SolidBrush.h"
-#include "TopContainer.h"
+#include "tests/gui/Probe.h"
+#include "gui/SolidBrush.h"
+#include "gui/TopContainer.h"
 
 #include <gtest/gtest.h>
 

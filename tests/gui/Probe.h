@@ -3,9 +3,9 @@
 // pixel names its own coordinates, so a drawn pixel tells where it came from.
 #pragma once
 
-#include "Bitmap.h"
-#include "Widget.h"
-#include "raster/RasterContext.h"
+#include "gui/Bitmap.h"
+#include "gui/Widget.h"
+#include "gui/raster/RasterContext.h"
 
 #include <memory>
 #include <ostream>

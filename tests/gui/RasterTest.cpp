@@ -1,11 +1,11 @@
 // Guards the software raster's drawing rules (copies cut to the bitmap and the
 // buffer, absolute origins, fills, the status panel and its text) and that its
 // PNG files decode, checked with the system's zlib as an independent reader.
-#include "Probe.h"
-#include "SolidBrush.h"
-#include "raster/FixedFont.h"
-#include "raster/PngWriter.h"
-#include "raster/RasterContext.h"
+#include "tests/gui/Probe.h"
+#include "gui/SolidBrush.h"
+#include "gui/raster/FixedFont.h"
+#include "gui/raster/PngWriter.h"
+#include "gui/raster/RasterContext.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,13 +1,13 @@
 // Guards the hand-off between a host thread moving controls and the GUI thread
 // painting them: no data race (run it in the thread-sanitizer build), and once
 // the host thread stops, one more redraw shows exactly its last values.
-#include "Probe.h"
-#include "TopContainer.h"
-#include "widgets/FilmKnob.h"
-#include "widgets/FreqSlider.h"
-#include "widgets/TextLine.h"
-#include "widgets/ToggleLed.h"
-#include "widgets/VolumeSlider.h"
+#include "tests/gui/Probe.h"
+#include "gui/TopContainer.h"
+#include "gui/widgets/FilmKnob.h"
+#include "gui/widgets/FreqSlider.h"
+#include "gui/widgets/TextLine.h"
+#include "gui/widgets/ToggleLed.h"
+#include "gui/widgets/VolumeSlider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Guards each widget kind: what its events do, what it reports, and which
 // rectangles of its artwork it draws where, read back from raster pixels
 // through bitmaps whose pixels name their own coordinates.
-#include "Probe.h"
-#include "widgets/BandCountStrip.h"
-#include "widgets/FilmKnob.h"
-#include "widgets/FreqSlider.h"
-#include "widgets/Panel.h"
-#include "widgets/StepButton.h"
-#include "widgets/TextLine.h"
-#include "widgets/ToggleLed.h"
-#include "widgets/VolumeSlider.h"
+#include "tests/gui/Probe.h"
+#include "gui/widgets/BandCountStrip.h"
+#include "gui/widgets/FilmKnob.h"
+#include "gui/widgets/FreqSlider.h"
+#include "gui/widgets/Panel.h"
+#include "gui/widgets/StepButton.h"
+#include "gui/widgets/TextLine.h"
+#include "gui/widgets/ToggleLed.h"
+#include "gui/widgets/VolumeSlider.h"
 
 #include <gtest/gtest.h>
 

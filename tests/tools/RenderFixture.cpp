@@ -1,4 +1,4 @@
-#include "RenderFixture.h"
+#include "tests/tools/RenderFixture.h"
 
 #include <sndfile.h>
 

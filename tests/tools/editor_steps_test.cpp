@@ -1,7 +1,7 @@
 // --bands, --shift, --spread and --gain act as the editor's controls do, in
 // command-line order with --set, and reach the module; --snapshot paints the
 // editor for the chosen settings.
-#include "RenderFixture.h"
+#include "tests/tools/RenderFixture.h"
 
 #include <fstream>
 #include <iterator>

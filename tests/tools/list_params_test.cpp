@@ -1,6 +1,6 @@
 // --list-params shows the module's 120 parameters as the module names and
 // displays them, and a readable --set lands on the index and setting it names.
-#include "RenderFixture.h"
+#include "tests/tools/RenderFixture.h"
 
 #include <sstream>
 

@@ -1,6 +1,6 @@
 // The renderer's tests need the built renderer and module:
 //   render_tests --renderer=PATH --module=PATH [gtest options]
-#include "RenderFixture.h"
+#include "tests/tools/RenderFixture.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Every bad invocation ends with one line on standard error that names the file
 // or argument at fault and what is wrong, a non-zero exit, and no output file
 // (not even a temporary one) in the output's folder.
-#include "RenderFixture.h"
+#include "tests/tools/RenderFixture.h"
 
 #include <algorithm>
 #include <cctype>

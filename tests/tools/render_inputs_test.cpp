@@ -2,7 +2,7 @@
 // separate carrier file, or a built-in carrier, goes with the first channel of
 // the modulator; a short carrier loops; built-in carriers are the same on
 // every run and have the pitch they are asked for.
-#include "RenderFixture.h"
+#include "tests/tools/RenderFixture.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // length; --set reaches the plug-in (bands off are silent, a band panned
 // fully left leaves the right channel silent); and the host loop does not
 // colour the result: either entry and any block size give the same samples.
-#include "RenderFixture.h"
+#include "tests/tools/RenderFixture.h"
 
 #include <sndfile.h>
 

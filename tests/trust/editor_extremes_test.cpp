@@ -3,8 +3,8 @@
 // can hold, and reports of any value under every id. Under the
 // undefined-behaviour sanitizer no arithmetic may overflow; every setting
 // stays in its range and every parameter reads within 0..1.
-#include "EditorLayout.h"
-#include "VocoderPlugin.h"
+#include "editor/EditorLayout.h"
+#include "core/VocoderPlugin.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // odd orders, texts into buffers of exactly the interface's limits, parameter
 // indices and values outside every range. After each: no crash, finite
 // output, getParameter within 0..1, and no byte written past a limit.
-#include "HostContract.h"
+#include "fuzz/HostContract.h"
 
-#include "VocoderPlugin.h"
+#include "core/VocoderPlugin.h"
 
 #include <gtest/gtest.h>
 

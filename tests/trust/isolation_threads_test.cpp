@@ -3,9 +3,9 @@
 // threads may meet one instance at once: audio through the descriptor while
 // others send hostile automation, rate changes, texts and editor requests.
 // Run under the thread sanitizer, neither may report anything.
-#include "HostContract.h"
+#include "fuzz/HostContract.h"
 
-#include "VocoderPlugin.h"
+#include "core/VocoderPlugin.h"
 
 #include <gtest/gtest.h>
 

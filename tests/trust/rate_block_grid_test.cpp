@@ -2,9 +2,9 @@
 // (and an odd one), every filter section is stable, and with blocks of 0, 1,
 // 7, 64 and 4096 frames and a changing sequence of sizes, a voice-like input
 // and silence both give finite output with no subnormal sample.
-#include "HostContract.h"
+#include "fuzz/HostContract.h"
 
-#include "VocoderPlugin.h"
+#include "core/VocoderPlugin.h"
 
 #include <gtest/gtest.h>
 

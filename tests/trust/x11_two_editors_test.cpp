@@ -2,10 +2,10 @@
 // a private X server: the first is deleted with its editor still open while
 // the second plays audio; the second keeps working: its editor answers the
 // pointer, tells the host, shows the new state exactly, and its audio runs on.
-#include "HostContract.h"
-#include "ReferencePicture.h"
-#include "VirtualDisplay.h"
-#include "X11Host.h"
+#include "fuzz/HostContract.h"
+#include "tests/editor/ReferencePicture.h"
+#include "tests/editor/VirtualDisplay.h"
+#include "tests/editor/X11Host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "HostSuite.h"
+#include "tests/windows/HostSuite.h"
 
-#include "RenderCases.h"
+#include "tests/windows/RenderCases.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // renders every case of the table with both processing entries.
 #pragma once
 
-#include "RenderFile.h"
-#include "aeffect.h"
+#include "tests/windows/RenderFile.h"
+#include "vst/aeffect.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "RenderCases.h"
+#include "tests/windows/RenderCases.h"
 
 #include <algorithm>
 #include <limits>

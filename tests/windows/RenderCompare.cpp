@@ -1,4 +1,4 @@
-#include "RenderCompare.h"
+#include "tests/windows/RenderCompare.h"
 
 #include <cstdio>
 #include <cstring>

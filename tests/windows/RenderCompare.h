@@ -1,7 +1,7 @@
 // Bit identity of two renders: every sample's bit pattern, every text byte.
 #pragma once
 
-#include "RenderFile.h"
+#include "tests/windows/RenderFile.h"
 
 #include <string>
 #include <vector>

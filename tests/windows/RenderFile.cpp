@@ -1,4 +1,4 @@
-#include "RenderFile.h"
+#include "tests/windows/RenderFile.h"
 
 #include <cstring>
 #include <memory>

@@ -1,7 +1,7 @@
 // Compares two render files and requires bit identity; on a difference it
 // prints the first one (record, channel, frame, both values) and fails.
 // Usage: compare_renders <expected.bin> <actual.bin>
-#include "RenderCompare.h"
+#include "tests/windows/RenderCompare.h"
 
 #include <cstdio>
 

@@ -6,9 +6,9 @@
 // The screenshot and the final parameter values (state.txt) are compared on
 // Linux with the raster's picture of the same state. One PASS or FAIL line per
 // check; the exit status is 1 if any failed.
-#include "AEffEditor.h"  // VstKeyCode
-#include "aeffect.h"
-#include "raster/PngWriter.h"
+#include "vst/AEffEditor.h"  // VstKeyCode
+#include "vst/aeffect.h"
+#include "gui/raster/PngWriter.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // Usage: test-host.exe <vocoder.dll> <output.bin> [--x87-single]
 // --x87-single sets the x87 unit to 24-bit precision before loading, as some
 // hosts leave it (Direct3D does by default): the output must not change.
-#include "HostSuite.h"
+#include "tests/windows/HostSuite.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The Linux counterpart of the Windows test host: loads vocoder.so with
 // dlopen, runs the same host suite and writes the same render file.
 // Usage: linux_render <vocoder.so> <output.bin>
-#include "HostSuite.h"
+#include "tests/windows/HostSuite.h"
 
 #include <dlfcn.h>
 

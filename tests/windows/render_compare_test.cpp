@@ -1,7 +1,7 @@
 // Guards the comparison the Windows modules are judged by: a file read back
 // equals what was written, a single flipped bit or text byte is found and
 // located, and damaged files are refused rather than read as short renders.
-#include "RenderCompare.h"
+#include "tests/windows/RenderCompare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "AudioFiles.h"
+#include "tools/render/AudioFiles.h"
 
-#include "Errors.h"
+#include "tools/render/Errors.h"
 
 #include <sndfile.h>
 

@@ -3,7 +3,7 @@
 // target's name only when everything has been written.
 #pragma once
 
-#include "Carriers.h"
+#include "tools/render/Carriers.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "Carriers.h"
+#include "tools/render/Carriers.h"
 
-#include "Errors.h"
-#include "NumberParsing.h"
+#include "tools/render/Errors.h"
+#include "tools/render/NumberParsing.h"
 
 #include <array>
 #include <cctype>

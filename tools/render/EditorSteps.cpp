@@ -1,14 +1,14 @@
-#include "EditorSteps.h"
+#include "tools/render/EditorSteps.h"
 
-#include "EditorLayout.h"
-#include "Errors.h"
-#include "NumberParsing.h"
-#include "PluginHost.h"
-#include "VocoderPlugin.h"
+#include "editor/EditorLayout.h"
+#include "tools/render/Errors.h"
+#include "tools/render/NumberParsing.h"
+#include "tools/render/PluginHost.h"
+#include "core/VocoderPlugin.h"
 
-#include "TopContainer.h"
-#include "raster/PngWriter.h"
-#include "raster/RasterContext.h"
+#include "gui/TopContainer.h"
+#include "gui/raster/PngWriter.h"
+#include "gui/raster/RasterContext.h"
 
 #include <cstdlib>
 

@@ -6,7 +6,7 @@
 // plug-in paints the editor for --snapshot.
 #pragma once
 
-#include "ParameterSetting.h"
+#include "tools/render/ParameterSetting.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "Options.h"
+#include "tools/render/Options.h"
 
-#include "Errors.h"
-#include "NumberParsing.h"
+#include "tools/render/Errors.h"
+#include "tools/render/NumberParsing.h"
 
 #include <cstring>
 

@@ -2,9 +2,9 @@
 // a new option is one row and, if it needs one, a field here.
 #pragma once
 
-#include "Carriers.h"
-#include "EditorSteps.h"
-#include "ParameterSetting.h"
+#include "tools/render/Carriers.h"
+#include "tools/render/EditorSteps.h"
+#include "tools/render/ParameterSetting.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "ParameterSetting.h"
+#include "tools/render/ParameterSetting.h"
 
-#include "Errors.h"
-#include "NumberParsing.h"
-#include "ParameterModel.h"
+#include "tools/render/Errors.h"
+#include "tools/render/NumberParsing.h"
+#include "core/ParameterModel.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "PluginHost.h"
+#include "tools/render/PluginHost.h"
 
-#include "Errors.h"
+#include "tools/render/Errors.h"
 
 #include <cstring>
 #include <dlfcn.h>

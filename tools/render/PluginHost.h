@@ -4,7 +4,7 @@
 // the audio, dispatcher and parameter thread at once.
 #pragma once
 
-#include "aeffect.h"
+#include "vst/aeffect.h"
 
 #include <atomic>
 #include <cstdint>

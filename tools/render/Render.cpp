@@ -1,10 +1,10 @@
-#include "Render.h"
+#include "tools/render/Render.h"
 
-#include "AudioFiles.h"
-#include "Errors.h"
-#include "ParameterModel.h"
-#include "PluginHost.h"
-#include "Progress.h"
+#include "tools/render/AudioFiles.h"
+#include "tools/render/Errors.h"
+#include "core/ParameterModel.h"
+#include "tools/render/PluginHost.h"
+#include "tools/render/Progress.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 // The two jobs of vocoder-render: vocode files, and list the parameters.
 #pragma once
 
-#include "Options.h"
+#include "tools/render/Options.h"
 
 #include <cstdint>
 #include <cstdio>

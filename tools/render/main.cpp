@@ -1,9 +1,9 @@
 // vocoder-render: vocodes a voice recording with a carrier by loading the
 // plug-in module and driving it as a host does. See usageText() for the
 // command line.
-#include "Errors.h"
-#include "Options.h"
-#include "Render.h"
+#include "tools/render/Errors.h"
+#include "tools/render/Options.h"
+#include "tools/render/Render.h"
 
 #include <cstdio>
 
