@@ -1,6 +1,8 @@
 // What the toolkit draws with: a surface that copies bitmap rectangles, fills
 // solid rectangles and draws status text, all relative to a viewport origin.
 // One implementation paints a window through GDI, the other a pixel buffer.
+// Every coordinate is in the artwork's scale-1 pixels; a context of scale 2
+// lands each on two device pixels and copies from the bitmaps' scale-2 twins.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,8 @@ public:
     // a raised one-pixel border, the text in the fixed-pitch font, left-aligned
     // and vertically centred.
     virtual void drawStatusText(const Rect& rect, const char* text) = 0;
+    // Device pixels per scale-1 pixel: 1 or 2.
+    virtual int32_t getScale() const = 0;
 };
 
 }  // namespace gui
