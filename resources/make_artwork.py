@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Draws the editor's twelve bitmaps into this folder.
+"""Draws the editor's bitmaps, every one listed in bitmaps.txt, at scale 1
+into this folder and at scale 2 (the same design natively at twice the
+resolution) into 2x/.
 
     python3 make_artwork.py [--preview DIR]
 
-Each BMP keeps the size and frame layout the widgets expect; every pixel not
-covered by a part is the panel colour (66, 66, 74), which the editor's
-background is filled with too. Text uses the public-domain X11 misc-fixed
-fonts of Debian's xfonts-base. With --preview, PNG copies (four times
-enlarged) and a sheet of all twelve land in DIR for looking at.
+Each BMP keeps the size and frame layout the widgets expect, times the scale;
+every pixel not covered by a part is the panel colour (66, 66, 74), which the
+editor's background is filled with too. The painters work in scale-1 pixels
+and the canvas takes coverage at each device pixel (raster.py), so nothing is
+pixel-doubled. Text uses the public-domain X11 misc-fixed fonts of Debian's
+xfonts-base, a larger size at scale 2. With --preview, PNG copies land in DIR
+for looking at, enlarged to the same size at both scales.
 Standard library only; the output is the same on every run.
 """
 
