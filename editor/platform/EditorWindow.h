@@ -8,7 +8,7 @@
 
 namespace editor {
 
-class PluginEditor;
+class EditorSurface;
 
 // One open child window. Created and destroyed on the host's GUI thread.
 class EditorWindow {
@@ -26,12 +26,12 @@ public:
     virtual void update() = 0;
 };
 
-// How a PluginEditor makes its windows and posts its redraw request; the
+// How an EditorSurface makes its windows and posts its redraw request; the
 // native one, or a fake in tests.
 struct WindowSystem {
     // GUI thread: a child window of parent for the editor at its current size,
     // or null if the system refuses.
-    std::unique_ptr<EditorWindow> (*create)(PluginEditor& editor, void* parent);
+    std::unique_ptr<EditorWindow> (*create)(EditorSurface& editor, void* parent);
     // Any thread: asks the window's GUI thread to paint the changed widgets.
     // handle may name a window that no longer exists; the post then fails.
     void (*postRedraw)(void* handle);

@@ -30,7 +30,7 @@
 // with Button1Mask held is a Drag, other motion a MouseMove.
 #include "editor/platform/EditorWindow.h"
 
-#include "editor/PluginEditor.h"
+#include "editor/EditorSurface.h"
 #include "gui/Widget.h"
 #include "gui/raster/RasterContext.h"
 
@@ -197,7 +197,7 @@ private:
 
 class X11Window final : public EditorWindow {
 public:
-    X11Window(PluginEditor& editorIn, Display* displayIn) : editor(editorIn), display(displayIn) {}
+    X11Window(EditorSurface& editorIn, Display* displayIn) : editor(editorIn), display(displayIn) {}
     ~X11Window() override;
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
@@ -233,7 +233,7 @@ private:
         static_cast<X11Window*>(self)->lost.store(true, std::memory_order_release);
     }
 
-    PluginEditor& editor;
+    EditorSurface& editor;
     // Under xlibLock from build until the destructor.
     Display* display;
     Window window = 0;
@@ -534,7 +534,7 @@ void X11Window::fallbackLoop()
     }
 }
 
-std::unique_ptr<EditorWindow> createWindow(PluginEditor& editor, void* parent)
+std::unique_ptr<EditorWindow> createWindow(EditorSurface& editor, void* parent)
 {
     const auto parentWindow = static_cast<Window>(reinterpret_cast<uintptr_t>(parent));
     if (parentWindow == 0) {

@@ -6,8 +6,8 @@
 // The screenshot and the final parameter values (state.txt) are compared on
 // Linux with the raster's picture of the same state. One PASS or FAIL line per
 // check; the exit status is 1 if any failed.
-#include "vst/AEffEditor.h"  // VstKeyCode
-#include "vst/aeffect.h"
+#include "formats/vst2/AEffEditor.h"  // VstKeyCode
+#include "formats/vst2/aeffect.h"
 #include "gui/raster/PngWriter.h"
 
 #include <windows.h>

@@ -1,11 +1,11 @@
-#include "core/GuiPlugBase.h"
+#include "formats/vst2/GuiPlugBase.h"
 
-#include "vst/AEffEditor.h"
+#include "formats/vst2/AEffEditor.h"
 #include "editor/platform/EditorWindow.h"
 
 #include <mutex>
 
-namespace core {
+namespace vst {
 namespace {
 
 // The count and the registration it triggers change together: hosts create
@@ -15,7 +15,7 @@ int32_t instanceCount = 0;
 
 }  // namespace
 
-GuiPlugBase::GuiPlugBase(vst::HostCallback host, int32_t programs, int32_t params)
+GuiPlugBase::GuiPlugBase(HostCallback host, int32_t programs, int32_t params)
     : AudioEffectX(host, programs, params)
 {
     const std::lock_guard<std::mutex> hold(instanceLock);
@@ -50,4 +50,4 @@ int32_t GuiPlugBase::liveInstances()
     return instanceCount;
 }
 
-}  // namespace core
+}  // namespace vst
