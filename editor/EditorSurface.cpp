@@ -21,12 +21,12 @@ void EditorSurface::attachTop(gui::TopContainer* tree)
     }
 }
 
-bool EditorSurface::open(void* parentWindow)
+bool EditorSurface::open(void* parentWindow, const WindowOptions& options)
 {
     // A second open without a close: the earlier window goes first, so it can
     // neither outlive the editor nor stay behind in a parent the host reuses.
     destroyWindow();
-    window = windowSystem.create(*this, parentWindow);
+    window = windowSystem.create(*this, parentWindow, options);
     if (window == nullptr) {
         return false;
     }

@@ -30,7 +30,7 @@ public:
 
     // Host's GUI thread. A window still open from an earlier open is
     // destroyed first; false if the window system refuses.
-    bool open(void* parentWindow);
+    bool open(void* parentWindow, const WindowOptions& options = {});
     // Destroys the child window (and on X11 the editor's connection).
     virtual void close();
     // Whatever the window system does at idle (X11 serves its connection).
@@ -38,6 +38,9 @@ public:
     // Has the changed widgets painted (Win32: posts the redraw message).
     void update();
     bool isOpen() const { return window != nullptr; }
+    // X11: the open window's connection for a host's run loop to watch
+    // (readable: call idle); -1 while closed and on Win32.
+    int connectionFd() const { return window != nullptr ? window->connectionFd() : -1; }
 
     // Any thread: a widget changed. Posts one redraw request when a window
     // exists and this call turned the pending flag from false to true.

@@ -148,7 +148,7 @@ private:
     HWND hwnd;
 };
 
-std::unique_ptr<EditorWindow> createWindow(EditorSurface& editor, void* parent)
+std::unique_ptr<EditorWindow> createWindow(EditorSurface& editor, void* parent, const WindowOptions&)
 {
     HWND hwnd = CreateWindowExA(0, kClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, editor.getWidth(),
                                 editor.getHeight(), static_cast<HWND>(parent), nullptr, moduleHandle(),

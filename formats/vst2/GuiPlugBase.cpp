@@ -3,25 +3,20 @@
 #include "formats/vst2/AEffEditor.h"
 #include "editor/platform/EditorWindow.h"
 
-#include <mutex>
+#include <atomic>
 
 namespace vst {
 namespace {
 
-// The count and the registration it triggers change together: hosts create
-// and delete instances on several threads at once.
-std::mutex instanceLock;
-int32_t instanceCount = 0;
+std::atomic<int32_t> instanceCount{0};
 
 }  // namespace
 
 GuiPlugBase::GuiPlugBase(HostCallback host, int32_t programs, int32_t params)
     : AudioEffectX(host, programs, params)
 {
-    const std::lock_guard<std::mutex> hold(instanceLock);
-    if (instanceCount++ == 0) {
-        editor::registerWindowClass();
-    }
+    editor::acquireWindowClass();
+    instanceCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 GuiPlugBase::~GuiPlugBase()
@@ -30,10 +25,8 @@ GuiPlugBase::~GuiPlugBase()
     if (editor != nullptr) {
         editor->close();
     }
-    const std::lock_guard<std::mutex> hold(instanceLock);
-    if (--instanceCount == 0) {
-        editor::unregisterWindowClass();
-    }
+    instanceCount.fetch_sub(1, std::memory_order_relaxed);
+    editor::releaseWindowClass();
 }
 
 void GuiPlugBase::close()
@@ -46,8 +39,7 @@ void GuiPlugBase::close()
 
 int32_t GuiPlugBase::liveInstances()
 {
-    const std::lock_guard<std::mutex> hold(instanceLock);
-    return instanceCount;
+    return instanceCount.load(std::memory_order_relaxed);
 }
 
 }  // namespace vst

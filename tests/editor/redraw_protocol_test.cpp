@@ -39,7 +39,7 @@ public:
     void update() override { ++fake.updates; }
 };
 
-std::unique_ptr<editor::EditorWindow> createFake(editor::EditorSurface&, void*)
+std::unique_ptr<editor::EditorWindow> createFake(editor::EditorSurface&, void*, const editor::WindowOptions&)
 {
     if (fake.refuse) {
         return nullptr;
