@@ -16,6 +16,14 @@ void Bitmap::getSize(int32_t& widthOut, int32_t& heightOut) const
     heightOut = height;
 }
 
+bool Bitmap::hasDrawnTwin() const
+{
+    if (!twin.made) {
+        makeTwin();
+    }
+    return twin.drawn;
+}
+
 std::vector<uint32_t> doublePixels(int32_t width, int32_t height, const uint32_t* pixels)
 {
     if (width <= 0 || height <= 0 || pixels == nullptr) {

@@ -53,9 +53,9 @@ public:
     // HDC with the twin (or the doubled stand-in) selected on Windows; null
     // elsewhere and for an empty bitmap.
     void* twinMemoryContext() const;
-    // Whether a drawn twin was found (after a first twinPixels or
-    // twinMemoryContext); false while the doubled stand-in is used.
-    bool hasDrawnTwin() const { return twin.drawn; }
+    // GUI thread. Whether scale 2 shows a drawn twin (false: the doubled
+    // stand-in, or nothing for an empty bitmap); makes the twin if not yet.
+    bool hasDrawnTwin() const;
 
 private:
     // The scale-2 picture, filled in on first use.

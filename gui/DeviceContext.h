@@ -35,8 +35,8 @@ public:
     // Absolute, not added to the current origin.
     virtual void setViewportOrigin(int32_t x, int32_t y) = 0;
     // The status line look: the rectangle filled with the 3D face colour inside
-    // a raised one-pixel border, the text in the fixed-pitch font, left-aligned
-    // and vertically centred.
+    // a raised border one scale-1 pixel wide, the text in the fixed-pitch font
+    // of the context's scale, left-aligned and vertically centred.
     virtual void drawStatusText(const Rect& rect, const char* text) = 0;
     // Device pixels per scale-1 pixel: 1 or 2.
     virtual int32_t getScale() const = 0;

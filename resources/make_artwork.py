@@ -54,7 +54,8 @@ def legend_face(one):
     return pcf_font.Face(font(one), pcf_font.Emboldened(font("12x24"), 2))
 
 
-SMALL_FACE_NAMES = ("6x10", "10x20")
+def small_face():
+    return pcf_font.Face(font("6x10"), font("10x20"))
 
 
 def vertical(top_colour, bottom_colour, y0, y1):
@@ -386,7 +387,7 @@ def make_title(scale):
     c.fill(lambda px, py: text(px - 0.8, py - 1.4), SHADOW, alpha=0.7, box=box)
     c.fill(text, vertical((246, 246, 252), (168, 170, 186), y, y + lh), box=box)
 
-    sub = pcf_font.Face(*map(font, SMALL_FACE_NAMES))
+    sub = small_face()
     subtitle = "24 BAND STEREO CHANNEL"
     # One design pixel between the cells: 1 device pixel at scale 1, and at
     # scale 2 what keeps 10x20's pitch at twice 6x10's (2 * 7 = 10 + 4).

@@ -109,9 +109,7 @@ TEST(RasterScaleTwoTest, ABitmapWithoutTwinShowsItsPixelsDoubled)
     }
     EXPECT_EQ(dc.pixel(12, 2), kUntouched);
 
-    auto twinned = coordinateBitmap(10, 10, true);
-    twinned->twinPixels();
-    EXPECT_TRUE(twinned->hasDrawnTwin());
+    EXPECT_TRUE(coordinateBitmap(10, 10, true)->hasDrawnTwin());
     // An empty bitmap has no twin either and draws nothing.
     Bitmap empty(0, 0, nullptr);
     EXPECT_EQ(empty.twinPixels(), nullptr);
