@@ -3,7 +3,7 @@
 into this folder and at scale 2 (the same design natively at twice the
 resolution) into 2x/.
 
-    python3 make_artwork.py [--preview DIR]
+    python3 make_artwork.py [--preview DIR | --check]
 
 Each BMP keeps the size and frame layout the widgets expect, times the scale;
 every pixel not covered by a part is the panel colour (66, 66, 74), which the
@@ -11,7 +11,9 @@ editor's background is filled with too. The painters work in scale-1 pixels
 and the canvas takes coverage at each device pixel (raster.py), so nothing is
 pixel-doubled. Text uses the public-domain X11 misc-fixed fonts of Debian's
 xfonts-base, a larger size at scale 2. With --preview, PNG copies land in DIR
-for looking at, enlarged to the same size at both scales.
+for looking at, enlarged to the same size at both scales. With --check
+nothing is written: the exit status says whether every committed file is
+byte for byte what the painters draw.
 Standard library only; the output is the same on every run.
 """
 
@@ -431,15 +433,19 @@ def read_bitmap_list():
 
 def main(argv):
     preview = None
+    check = False
     if len(argv) == 3 and argv[1] == "--preview":
         preview = argv[2]
         os.makedirs(preview, exist_ok=True)
+    elif argv[1:] == ["--check"]:
+        check = True
     elif len(argv) != 1:
         sys.exit(__doc__)
     artwork = read_bitmap_list()
     listed = {name for _, name in artwork}
     if listed != set(PAINTERS):
         sys.exit("bitmaps.txt and the painters differ: %s" % sorted(listed ^ set(PAINTERS)))
+    stale = []
     for scale, folder in SCALE_FOLDERS.items():
         os.makedirs(folder, exist_ok=True)
         for rid, name in artwork:
@@ -447,12 +453,22 @@ def main(argv):
             canvas = make(scale)
             assert (canvas.width, canvas.height) == (scale * width, scale * height), \
                 (name, scale, canvas.width, canvas.height)
-            canvas.save_bmp(os.path.join(folder, name))
+            path = os.path.join(folder, name)
+            if check:
+                with open(path, "rb") as f:
+                    same = f.read() == canvas.bmp_bytes()
+                if not same:
+                    stale.append(os.path.relpath(path, HERE))
+                print("%dx %d %-14s %s" % (scale, rid, name, "same" if same else "DIFFERS"))
+                continue
+            canvas.save_bmp(path)
             if preview:
                 # Both scales enlarged to the same size on screen.
                 canvas.save_png(os.path.join(preview, "%dx_%d_%s.png" % (scale, rid, name[:-4])),
                                 scale=4 // scale)
             print("%dx %d %-14s %dx%d" % (scale, rid, name, canvas.width, canvas.height))
+    if stale:
+        sys.exit("not what make_artwork.py draws: " + " ".join(stale))
 
 
 if __name__ == "__main__":

@@ -11,10 +11,12 @@
 
 Both are the printable ASCII characters (32..126) of the public-domain X11
 misc-fixed fonts from Debian's xfonts-base. Run from anywhere:
-python3 make_status_font.py
+python3 make_status_font.py [--check]; with --check nothing is written and the
+exit status says whether both files are what it writes.
 """
 
 import os
+import sys
 
 import pcf_font
 
@@ -76,16 +78,28 @@ def write_table(out_name, font_name, width, height, offset, table, row_type, com
         else:
             lines.append("    {%s},  // %s" % (body, comment))
     lines += ["};", "", "}  // namespace gui", ""]
-    path = os.path.join(RASTER, out_name)
-    with open(path, "w") as f:
-        f.write("\n".join(lines))
-    print("wrote", os.path.normpath(path), font_name, "in a", width, "x", height, "cell")
+    return "\n".join(lines)
 
 
-def main():
+def main(argv):
+    check = argv[1:] == ["--check"]
+    if len(argv) > 1 and not check:
+        sys.exit(__doc__)
+    stale = []
     for args in TABLES:
-        write_table(*args)
+        text = write_table(*args)
+        path = os.path.join(RASTER, args[0])
+        if check:
+            with open(path) as f:
+                if f.read() != text:
+                    stale.append(os.path.normpath(path))
+            continue
+        with open(path, "w") as f:
+            f.write(text)
+        print("wrote", os.path.normpath(path), args[1], "in a", args[2], "x", args[3], "cell")
+    if stale:
+        sys.exit("not what make_status_font.py writes: " + " ".join(stale))
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv)

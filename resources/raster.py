@@ -180,6 +180,11 @@ class Canvas:
         return [[tuple(int(round(clamp(c, 0, 255))) for c in p) for p in row] for row in self.px]
 
     def save_bmp(self, path):
+        with open(path, "wb") as f:
+            f.write(self.bmp_bytes())
+
+    def bmp_bytes(self):
+        """The picture as a 24-bit bottom-up BMP file."""
         rows = self.bytes_rgb()
         stride = (self.width * 3 + 3) // 4 * 4
         image = bytearray()
@@ -192,8 +197,7 @@ class Canvas:
         header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(image), 0, 0, 14 + 40)
         info = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, len(image),
                            2835, 2835, 0, 0)
-        with open(path, "wb") as f:
-            f.write(header + info + image)
+        return header + info + image
 
     def save_png(self, path, scale=1):
         rows = self.bytes_rgb()
