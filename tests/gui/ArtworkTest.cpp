@@ -302,36 +302,42 @@ std::string outputPath(const std::string& name)
     return std::string(GUI_TEST_OUTPUT_DIR) + "/" + name;
 }
 
-TEST(ArtworkTest, EditorPicturePartialRedrawEqualsFullPaint)
+TEST(ArtworkTest, EditorPicturePartialRedrawEqualsFullPaintAtBothScales)
 {
-    EditorPreview editor;
-    RasterContext full(790, 550);
-    editor.top.drawAll(full);
-    // Move every control, redraw only what changed, and compare with a full
-    // paint of the same state: partial redraws leave no stale pixels.
-    for (int32_t b = 0; b < 24; ++b) {
-        editor.anaKnobs[b]->setValue(200 - 8 * b);
-        editor.volumeSliders[b]->setValue(b * 4);
-        editor.synSliders[b]->setValueAndMarker(200 - 8 * b, 200 - 8 * b);
-        editor.leds[b]->setState(b % 2);
-    }
-    editor.buttons[1]->onEvent(LeftUp, 0, 0);
-    editor.top.draw(full);
-    RasterContext fresh(790, 550);
-    editor.top.drawAll(fresh);
-    int32_t differing = 0;
-    for (int32_t y = 0; y < 550; ++y) {
-        for (int32_t x = 0; x < 790; ++x) {
-            differing += full.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+    for (int32_t scale : {1, 2}) {
+        const int32_t width = 790 * scale;
+        const int32_t height = 550 * scale;
+        EditorPreview editor;
+        RasterContext full(width, height, 0, scale);
+        editor.top.drawAll(full);
+        // Move every control, redraw only what changed, and compare with a
+        // full paint of the same state: partial redraws leave no stale pixels.
+        for (int32_t b = 0; b < 24; ++b) {
+            editor.anaKnobs[b]->setValue(200 - 8 * b);
+            editor.volumeSliders[b]->setValue(b * 4);
+            editor.synSliders[b]->setValueAndMarker(200 - 8 * b, 200 - 8 * b);
+            editor.leds[b]->setState(b % 2);
         }
+        editor.buttons[1]->onEvent(LeftUp, 0, 0);
+        editor.status->setText(" Band 24");
+        editor.top.draw(full);
+        RasterContext fresh(width, height, 0, scale);
+        editor.top.drawAll(fresh);
+        int32_t differing = 0;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                differing += full.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+            }
+        }
+        const std::string name = scale == 2 ? "partial-redraw-2x.png" : "partial-redraw.png";
+        if (differing != 0) {
+            writePng(outputPath(name), width, height, full.pixels());
+        }
+        EXPECT_EQ(differing, 0) << "see " << name;
+        // Gaps between rectangles show the panel colour.
+        EXPECT_EQ(fresh.pixel(320 * scale, 10 * scale), kPanel);
+        EXPECT_EQ(fresh.pixel(789 * scale + scale - 1, 300 * scale), kPanel);
     }
-    if (differing != 0) {
-        writePng(outputPath("partial-redraw.png"), 790, 550, full.pixels());
-    }
-    EXPECT_EQ(differing, 0) << "see partial-redraw.png";
-    // Gaps between rectangles show the panel colour.
-    EXPECT_EQ(fresh.pixel(320, 10), kPanel);
-    EXPECT_EQ(fresh.pixel(789, 300), kPanel);
 }
 
 // The sheet at one scale: left, the tall strips side by side; right, the wide
