@@ -20,6 +20,15 @@ struct Rect {
     int32_t bottom;
 };
 
+// Any thread. The scale the toolkit draws at for a scale factor a host or the
+// system asks for (1.25 for 120 dpi, 2.0 for 192): the nearer of the two it
+// has artwork for, 1 below 1.5 (NaN and factors below 1 included), 2 from 1.5
+// up (a tie goes to the sharper picture).
+inline int32_t supportedScale(double factor)
+{
+    return factor >= 1.5 ? 2 : 1;
+}
+
 // GUI thread: a device context belongs to the thread that paints.
 class DeviceContext {
 public:

@@ -1,8 +1,9 @@
 // Guards drawing at scale 2 on the software raster: widgets keep drawing in
 // scale-1 coordinates while every copy lands doubled and comes from the
 // bitmap's twin, fills and origins double, clipping stays in buffer pixels, a
-// bitmap without a twin shows its scale-1 pixels doubled, and the status panel
-// gets a two-pixel border and the 16 x 26 font.
+// bitmap without a twin shows its scale-1 pixels doubled, the status panel
+// gets a two-pixel border and the 16 x 26 font; and a requested scale factor
+// rounds to the nearer of 1 and 2.
 #include "gui/SolidBrush.h"
 #include "gui/TopContainer.h"
 #include "gui/raster/FixedFont.h"
@@ -17,12 +18,36 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace guitest {
 namespace {
 
 using namespace gui;
+
+TEST(SupportedScaleTest, FactorsRoundToTheNearerOfOneAndTwo)
+{
+    const struct {
+        double factor;
+        int32_t scale;
+    } cases[] = {{1.0, 1},
+                 {1.25, 1},
+                 {1.49, 1},
+                 {1.5, 2},
+                 {1.75, 2},
+                 {2.0, 2},
+                 {3.0, 2},
+                 {0.5, 1},
+                 {0.0, 1},
+                 {-2.0, 1},
+                 {std::numeric_limits<double>::quiet_NaN(), 1},
+                 {std::numeric_limits<double>::infinity(), 2},
+                 {-std::numeric_limits<double>::infinity(), 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(supportedScale(c.factor), c.scale) << c.factor;
+    }
+}
 
 TEST(RasterScaleTwoTest, CopiesComeFromTheTwinAtDoubledPlacesAndClipInBufferPixels)
 {
