@@ -15,8 +15,6 @@ namespace core {
 namespace {
 
 constexpr float kDefaultSampleRateHz = 44100.0f;
-// Rates above this are designed as this one; every section stays stable.
-constexpr float kHighestDesignRateHz = 1.0e8f;
 
 // Copies at most capacity - 1 characters and always terminates.
 void copyText(char* destination, const char* source, std::size_t capacity)
@@ -171,7 +169,7 @@ void VocoderPlugin::rebuildFilterTables()
         return;  // no usable rate (zero, negative, NaN): the tables stay as they are
     }
     auto writer = tables.lockWriter();
-    dsp::designFilterTables(std::min(rate, kHighestDesignRateHz), tables.writeSlot());
+    dsp::designFilterTables(std::min(rate, dsp::kHighestDesignRateHz), tables.writeSlot());
     tables.publish();
 }
 
