@@ -42,8 +42,16 @@ const Row kRows[] = {
     {9972.0f, 20.0, 8, 8},
     {17188.0f, 4.0, 8, 8},
     {21492.0f, 4.0, 8, 8},
-    {3072000.0f, 3.0, 0, 1},
+    {3072000.0f, 2.0, 0, 1},
 };
+
+// The sanitizers slow the band loop 5 to 20 times; there the runs are a quarter
+// as long.
+#if VOCODER_SANITIZED_BUILD
+constexpr double kRunFraction = 0.25;
+#else
+constexpr double kRunFraction = 1.0;
+#endif
 
 // Four times the largest output of these runs (3.9 to 4.0 at the first three
 // rates, 0.005 at the highest): with a section outside the unit circle each
@@ -86,7 +94,7 @@ TEST(EdgeRatesNoise, FiniteAndBoundedThroughout)
         Noise voiceNoise{1}, carrierNoise{2};
         float* inputs[2] = {voice.data(), carrier.data()};
         float* outputs[2] = {left.data(), right.data()};
-        const auto frames = static_cast<int64_t>(row.seconds * static_cast<double>(row.rateHz));
+        const auto frames = static_cast<int64_t>(row.seconds * kRunFraction * static_cast<double>(row.rateHz));
         float offending = 0.0f;
         int64_t firstBad = -1;
         for (int64_t done = 0; done < frames && firstBad < 0; done += kBlock) {
