@@ -24,17 +24,19 @@ constexpr float kBelowOne = 1.0f - 0x1p-24f;
 constexpr float kStepBelowTwo = 0x1p-23f;
 
 // Both poles of 1 + a1 z^-1 + a2 z^-2 lie inside the unit circle exactly when
-// |a2| < 1 and |a1| < 1 + a2. The exact design always lies inside, but where a
-// pole sits within float resolution of the circle (a design frequency within a
-// hair of half the rate, where the margin 1 + a2 - a1 is 4 / (K^2 + ...), or a
-// few millionths of the rate, where 1 + a2 + a1 is 4 K^2 / (...)), rounding
-// the two coefficients apart can land on the edge or beyond it, and the
-// section's output grows without bound. Such a section keeps its a2 (held
-// below 1) and a1 moves toward zero to the last float inside: the smallest
-// change that makes it stable; its other pole stays where the design put it.
-// Stable sections are returned unchanged. a2 is never below 0.89 (its least
-// value is (1 - zeta) / (1 + zeta)), so 1 + a2 lies in [1.89, 2), where it is
-// exact in double and float steps are 2^-23.
+// |a2| < 1 and |a1| < 1 + a2. The exact design always lies inside, with
+// 1 + a2 - a1 = 4 / D and 1 + a2 + a1 = 4 K^2 / D (D = K^2 + 2 zeta K + 1,
+// K the tangent of the prewarped angle). Within a hair of half the rate (K
+// above about 10^4) the first margin, and below about 1/20000 of the rate (K
+// below about 1.5e-4) the second, falls below the float step of a1 (2^-23),
+// and rounding the two coefficients
+// apart can land on the edge or beyond it: the section's output then grows
+// until it overflows. Such a section keeps its a2 (held below 1) and a1 moves
+// toward zero to the last float inside, the smallest change that makes it
+// stable; it stays an allpass, as numerator and denominator share the
+// coefficients. Every other section is returned unchanged. a2 is never below
+// 0.89 (its least value is (1 - zeta) / (1 + zeta)), so 1 + a2 lies in
+// [1.89, 2), where it is exact in double and float steps are 2^-23.
 AllpassCoefficients insideStableTriangle(AllpassCoefficients c)
 {
     if (c.a2 > kBelowOne) {

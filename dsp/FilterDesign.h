@@ -39,8 +39,8 @@ constexpr float kHighestDesignRateHz = 3072000.0f;
 // point to point by multiplying with the grid ratio. A design frequency that
 // reaches half the sample rate is held just below it. Every section is stable
 // after rounding, at any positive rate: where the rounded design would not be
-// (a design frequency within a hair of half the rate, or a few millionths of
-// it), a1 moves toward zero by a float step or two; everywhere else the
+// (a design frequency within a hair of half the rate, or below about 1/20000
+// of it), a1 moves toward zero by a float step or two; everywhere else the
 // coefficients are exactly the plain design's.
 void designFilterTables(float sampleRateHz, CoefficientTables& tables);
 

@@ -37,7 +37,7 @@ struct Row {
 // 8 + 8 b are the default settings: at 9972, 17188 and 21492 Hz the bands on
 // grid points 160, 176 and 184 hold a design frequency a hair below half the
 // rate. At the highest design rate the lowest grid points hold design
-// frequencies of a few millionths of the rate.
+// frequencies below 1/20000 of the rate.
 const Row kRows[] = {
     {9972.0f, 20.0, 8, 8},
     {17188.0f, 4.0, 8, 8},
