@@ -3,7 +3,7 @@
 // peak) reaches the renderer as a plug-in's output. The shipping plug-in takes
 // non-finite input as silence and never gives such output; the renderer's
 // checks are for any module it is pointed at.
-#include "vst/aeffect.h"
+#include "formats/vst2/aeffect.h"
 
 #include <new>
 

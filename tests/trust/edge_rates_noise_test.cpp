@@ -2,7 +2,7 @@
 // where rounding the filter design to float puts a pole on or outside the unit
 // circle, give finite output within a fixed bound from the first frame to the
 // last.
-#include "vst/aeffect.h"
+#include "formats/vst2/aeffect.h"
 
 #include <gtest/gtest.h>
 
