@@ -121,7 +121,8 @@ int countUnstableRates(const std::vector<float>& rates)
 
 // Every whole rate from 1 kHz to 400 kHz, in shards that ctest runs side by
 // side (about 0.35 s each here). Under the sanitizers, which slow the design
-// two to three times, each shard takes every fourth rate.
+// two to three times, each shard takes every fourth rate, shard k starting
+// k mod 4 rates in, so the shards between them try every remainder.
 constexpr int32_t kFirstWholeRateHz = 1000;
 constexpr int32_t kLastWholeRateHz = 400000;
 constexpr int32_t kRatesPerShard = 25000;
@@ -204,7 +205,8 @@ TEST(BandFilter, PlainDesignWhereStableSmallestChangeWhereNot)
         for (int i = 0; i < dsp::kGridPoints; ++i, w *= 1.0283236963585773) {
             for (const bool upper : {true, false}) {
                 SCOPED_TRACE(std::string(upper ? "upper" : "lower") + " section of grid point " + std::to_string(i));
-                const dsp::AllpassCoefficients plain = plainDesign(w * (upper ? 3.2986722862692828 : 2.9919930034188504));
+                const double angle = w * (upper ? 3.2986722862692828 : 2.9919930034188504);  // pi * 1.05, pi / 1.05
+                const dsp::AllpassCoefficients plain = plainDesign(angle);
                 const dsp::AllpassCoefficients& held = upper ? t.upperTable[i] : t.lowerTable[i];
                 if (stable(plain)) {
                     EXPECT_EQ(held.a1, plain.a1);

@@ -1,7 +1,7 @@
 // Seconds of full-scale noise through the built module, at the sample rates
-// where rounding the filter design to float puts a pole on or outside the unit
-// circle, give finite output within a fixed bound from the first frame to the
-// last.
+// where rounding the plain filter design to float would put a pole on or
+// outside the unit circle, give finite output within a fixed bound from the
+// first frame to the last.
 #include "formats/vst2/aeffect.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +54,9 @@ constexpr double kRunFraction = 1.0;
 #endif
 
 // Four times the largest output of these runs (3.9 to 4.0 at the first three
-// rates, 0.005 at the highest): with a section outside the unit circle each
-// run passes it within 4 s of its audio (0.7 s at the highest rate) and goes
-// on to overflow.
+// rates, 0.005 at the highest). With the plain design's rounded sections each
+// run passed it within 4 s of its audio (0.7 s at the highest rate) on its way
+// to overflow.
 constexpr float kOutputBound = 16.0f;
 
 // Uniform noise in [-1, 1), the same on every run.
