@@ -45,10 +45,10 @@ const Row kRows[] = {
     {3072000.0f, 2.0, 0, 1},
 };
 
-// The sanitizers slow the band loop 5 to 20 times; there the runs are a quarter
-// as long.
+// The sanitizers slow the band loop up to 35 times (the thread sanitizer: 2.5
+// microseconds a frame); there the runs are an eighth as long.
 #if VOCODER_SANITIZED_BUILD
-constexpr double kRunFraction = 0.25;
+constexpr double kRunFraction = 0.125;
 #else
 constexpr double kRunFraction = 1.0;
 #endif
