@@ -1,5 +1,8 @@
 #include "editor/EditorSurface.h"
 
+#include "editor/ScaleFactor.h"
+#include "gui/DeviceContext.h"
+
 namespace editor {
 
 EditorSurface::EditorSurface(gui::TopContainer* topIn, int32_t widthIn, int32_t heightIn, const WindowSystem& system)
@@ -74,10 +77,36 @@ void EditorSurface::childChanged()
     }
 }
 
+namespace {
+
+// Rounds toward minus infinity; in 64 bits, so INT32_MIN cannot overflow.
+int32_t floorDiv(int32_t value, int32_t divisor)
+{
+    const int64_t v = value;
+    const int64_t q = v >= 0 ? v / divisor : -((-v + divisor - 1) / divisor);
+    return static_cast<int32_t>(q);
+}
+
+}  // namespace
+
+bool EditorSurface::setScale(double factor)
+{
+    const double user = userScaleOverride();
+    const int32_t wanted = gui::supportedScale(user > 0.0 ? user : factor);
+    if (scale.exchange(wanted, std::memory_order_relaxed) == wanted) {
+        return false;
+    }
+    if (window != nullptr) {
+        window->scaleChanged();
+    }
+    return true;
+}
+
 void EditorSurface::pointerEvent(int32_t type, int32_t x, int32_t y)
 {
+    const int32_t s = getScale();
     if (top != nullptr) {
-        top->onEvent(type, x, y);
+        top->onEvent(type, floorDiv(x, s), floorDiv(y, s));
     }
     afterPointerEvent(type);
 }
@@ -103,8 +132,11 @@ void EditorSurface::paintChanged(gui::DeviceContext& dc)
     }
 }
 
-void EditorSurface::resized(int32_t newWidth, int32_t newHeight)
+void EditorSurface::resized(int32_t deviceWidth, int32_t deviceHeight)
 {
+    const int32_t s = getScale();
+    const int32_t newWidth = floorDiv(deviceWidth, s);
+    const int32_t newHeight = floorDiv(deviceHeight, s);
     width.store(newWidth, std::memory_order_relaxed);
     height.store(newHeight, std::memory_order_relaxed);
     if (top != nullptr) {

@@ -2,6 +2,12 @@
 // size, gives the tree a window, turns the window's pointer input into widget
 // events, and runs the deferred redraw: any number of widget changes between
 // two paint passes post one redraw request. The window backends talk to this.
+//
+// Scale. Layout, widget sizes and getWidth()/getHeight() are in the artwork's
+// scale-1 pixels whatever the scale; the window is scale times as large in
+// device pixels (1580 x 1100 at scale 2), its device contexts draw the scale-2
+// twins, and pointer coordinates arrive in device pixels and are mapped back
+// to scale-1 pixels here, in one place, for every window system.
 #pragma once
 
 #include "editor/platform/EditorWindow.h"
@@ -48,15 +54,29 @@ public:
     // The thread that serves the window: a paint pass is wanted.
     bool isRedrawPending() const { return redrawPending.load(std::memory_order_acquire) || hasUnshownChanges(); }
 
-    // GUI thread: what the window backends call.
+    // Host's GUI thread: the scale a host or the system asks for (1.0, 1.25,
+    // 2.0, ...), rounded to a supported one (gui::supportedScale); the user's
+    // VOCODER_SCALE, when set, wins over it. An open window is resized to the
+    // new device size and repainted by the thread that serves it. True if the
+    // scale changed.
+    bool setScale(double factor);
+    // Any thread: device pixels per scale-1 pixel, 1 or 2.
+    int32_t getScale() const { return scale.load(std::memory_order_relaxed); }
+    // Any thread: the window's size in device pixels.
+    int32_t getDeviceWidth() const { return getWidth() * getScale(); }
+    int32_t getDeviceHeight() const { return getHeight() * getScale(); }
+
+    // GUI thread: what the window backends call. x and y in device pixels of
+    // the window; at scale 2 each maps to the scale-1 pixel it lies in
+    // (rounded down, so -1 is pixel -1, left of the window, as at scale 1).
     void pointerEvent(int32_t type, int32_t x, int32_t y);
     // Background and every visible child (a system paint).
     void paintAll(gui::DeviceContext& dc);
     // Only the children marked dirty (the redraw request).
     void paintChanged(gui::DeviceContext& dc);
-    // The window's new client size.
-    void resized(int32_t newWidth, int32_t newHeight);
-    // Any thread.
+    // The window's new client size, in device pixels.
+    void resized(int32_t deviceWidth, int32_t deviceHeight);
+    // Any thread, in scale-1 pixels.
     int32_t getWidth() const { return width.load(std::memory_order_relaxed); }
     int32_t getHeight() const { return height.load(std::memory_order_relaxed); }
     gui::TopContainer* getTop() const { return top; }
@@ -91,6 +111,8 @@ private:
     // too), read by the host's GUI thread.
     std::atomic<int32_t> width;
     std::atomic<int32_t> height;
+    // Written by the host's GUI thread, read by the thread that serves the window.
+    std::atomic<int32_t> scale{1};
     std::atomic<bool> redrawPending{false};
 };
 

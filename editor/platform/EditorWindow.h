@@ -24,6 +24,10 @@ public:
     virtual void idle() = 0;
     // GUI thread, AEffEditor::update: have the changed widgets painted.
     virtual void update() = 0;
+    // GUI thread: the editor's scale changed; the window takes the new device
+    // size (the editor's size times its scale) and repaints at that scale,
+    // now (Win32) or at its next serve (X11).
+    virtual void scaleChanged() {}
     // X11: the connection's file descriptor, readable when events wait, for a
     // host's run loop to watch; -1 where there is none.
     virtual int connectionFd() const { return -1; }
@@ -48,6 +52,13 @@ struct WindowSystem {
 };
 
 const WindowSystem& nativeWindowSystem();
+
+// Host's GUI thread: the scale factor the window system asks of a window in
+// parent (null: before there is one), 1.0 where it asks for none. X11: the
+// X resource Xft.dpi / 96 (192 dpi: 2.0). Win32: the window's DPI / 96 when the
+// thread is DPI aware (a DPI-unaware host's windows are stretched by the
+// system, so 1.0 there).
+double nativeScaleFactor(void* parent);
 
 // Thread that creates or destroys a plug-in, under the instance count's lock:
 // the process-wide window class (Win32) or nothing (X11).

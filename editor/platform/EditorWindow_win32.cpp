@@ -1,5 +1,12 @@
 // The editor's child window on Windows: the window class "MGuiPlug", its
 // window procedure and the message table, and the posted redraw message.
+//
+// Scale. The window is at the device size (the editor's size times its
+// scale); every paint draws through a GdiContext of the editor's scale, WM_SIZE
+// reports device pixels, and pointer coordinates go to the editor as they
+// come (it maps them to scale-1 pixels). The DPI functions of Windows 10 1607
+// and later are looked up at run time, so the module still loads on systems
+// without them (the scale is 1 there).
 #include "editor/platform/EditorWindow.h"
 
 #include "gui/ModuleInstance.h"
@@ -36,6 +43,7 @@ int32_t pointerY(LPARAM lParam)
 //
 //   message            | action                                   | capture
 //   WM_SIZE            | resized(low, high half of lParam)        |
+//                      |   (device pixels)                        |
 //   WM_PAINT           | BeginPaint, paintAll, EndPaint           |
 //   WM_MOUSEMOVE       | Drag if MK_LBUTTON, else MouseMove       |
 //   WM_LBUTTONDOWN     | LeftDown                                 | SetCapture first
@@ -59,7 +67,7 @@ LRESULT handleMessage(EditorSurface& editor, HWND hwnd, UINT message, WPARAM wPa
     case WM_PAINT: {
         PAINTSTRUCT paint;
         if (HDC dc = BeginPaint(hwnd, &paint)) {
-            gui::GdiContext context(dc);
+            gui::GdiContext context(dc, editor.getScale());
             editor.paintAll(context);
             EndPaint(hwnd, &paint);
         }
@@ -92,7 +100,7 @@ LRESULT handleMessage(EditorSurface& editor, HWND hwnd, UINT message, WPARAM wPa
         // Without a device context the request stays pending, so no further
         // one is posted until a system paint succeeds.
         if (HDC dc = GetDC(hwnd)) {
-            gui::GdiContext context(dc);
+            gui::GdiContext context(dc, editor.getScale());
             editor.paintChanged(context);
             ReleaseDC(hwnd, dc);
         }
@@ -142,6 +150,14 @@ public:
     void* handle() const override { return hwnd; }
     void idle() override {}
     void update() override { PostMessageA(hwnd, kRedrawMessage, 0, 0); }
+    // The WM_SIZE that SetWindowPos sends gives the editor its size back in
+    // scale-1 pixels; the whole window is painted anew at the new scale.
+    void scaleChanged() override
+    {
+        SetWindowPos(hwnd, nullptr, 0, 0, editor.getDeviceWidth(), editor.getDeviceHeight(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
 
 private:
     EditorSurface& editor;
@@ -150,8 +166,8 @@ private:
 
 std::unique_ptr<EditorWindow> createWindow(EditorSurface& editor, void* parent, const WindowOptions&)
 {
-    HWND hwnd = CreateWindowExA(0, kClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, editor.getWidth(),
-                                editor.getHeight(), static_cast<HWND>(parent), nullptr, moduleHandle(),
+    HWND hwnd = CreateWindowExA(0, kClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, editor.getDeviceWidth(),
+                                editor.getDeviceHeight(), static_cast<HWND>(parent), nullptr, moduleHandle(),
                                 nullptr);
     if (hwnd == nullptr) {
         return nullptr;
@@ -165,7 +181,40 @@ void postRedraw(void* handle)
     PostMessageA(static_cast<HWND>(handle), kRedrawMessage, 0, 0);
 }
 
+// DPI_AWARENESS_UNAWARE: the system stretches such a thread's windows itself.
+constexpr int kDpiUnaware = 0;
+constexpr double kBaseDpi = 96.0;
+
+template <typename Function>
+Function user32Function(const char* name)
+{
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    return user32 != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+                             : nullptr;
+}
+
 }  // namespace
+
+// A per-monitor aware thread gets the DPI of the monitor the parent is on, a
+// system-aware one the system's; an unaware thread, or a system without the
+// functions, 1.0.
+double nativeScaleFactor(void* parent)
+{
+    using ThreadContextFn = HANDLE(WINAPI*)();
+    using AwarenessFn = int(WINAPI*)(HANDLE);
+    using WindowDpiFn = UINT(WINAPI*)(HWND);
+    using SystemDpiFn = UINT(WINAPI*)();
+    static const auto threadContext = user32Function<ThreadContextFn>("GetThreadDpiAwarenessContext");
+    static const auto awareness = user32Function<AwarenessFn>("GetAwarenessFromDpiAwarenessContext");
+    static const auto windowDpi = user32Function<WindowDpiFn>("GetDpiForWindow");
+    static const auto systemDpi = user32Function<SystemDpiFn>("GetDpiForSystem");
+    if (threadContext == nullptr || awareness == nullptr || windowDpi == nullptr || systemDpi == nullptr ||
+        awareness(threadContext()) <= kDpiUnaware) {
+        return 1.0;
+    }
+    const UINT dpi = parent != nullptr ? windowDpi(static_cast<HWND>(parent)) : systemDpi();
+    return dpi > 0 ? dpi / kBaseDpi : 1.0;
+}
 
 const WindowSystem& nativeWindowSystem()
 {

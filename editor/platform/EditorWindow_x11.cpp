@@ -32,6 +32,12 @@
 // handler it replaced; the section restores that handler before it unlocks.
 // A lost connection marks the window dead instead of ending the process.
 //
+// Scale. The window, its raster and the image are at the device size (the
+// editor's size times its scale); widgets draw in scale-1 pixels and the
+// raster doubles them at scale 2, so the damage list is kept in the raster's
+// own pixels. A scale change made while the window is open is applied by the
+// next serve: it resizes the window and repaints it whole.
+//
 // Input follows the Win32 message table: button 1 is the left button, 3 the
 // right; a left press grabs the pointer (the capture) until the release; a
 // right press keeps no grab; the system never produces double clicks; motion
@@ -39,6 +45,7 @@
 #include "editor/platform/EditorWindow.h"
 
 #include "editor/EditorSurface.h"
+#include "editor/ScaleFactor.h"
 #include "gui/Widget.h"
 #include "gui/raster/RasterContext.h"
 
@@ -145,7 +152,8 @@ public:
 // the last put, so a redraw sends only the changed widgets' pixels.
 class TrackedRaster final : public gui::RasterContext {
 public:
-    TrackedRaster(int32_t widthIn, int32_t heightIn) : RasterContext(widthIn, heightIn) {}
+    // Device pixels, drawn at scaleIn.
+    TrackedRaster(int32_t widthIn, int32_t heightIn, int32_t scaleIn) : RasterContext(widthIn, heightIn, 0, scaleIn) {}
 
     int32_t copyBitmap(const gui::Bitmap& source, int32_t x, int32_t y, int32_t copyWidth,
                        int32_t copyHeight, int32_t srcX, int32_t srcY) override
@@ -169,12 +177,14 @@ public:
     void clearDamage() { damaged = 0; }
 
 private:
-    // Widget-relative rectangle, moved by the origin and cut to the buffer.
+    // Widget-relative rectangle in drawing units, as the buffer pixels a draw
+    // into it lands on (scaled, moved by the origin, cut to the buffer).
     void touch(int64_t left, int64_t top, int64_t right, int64_t bottom)
     {
-        auto cut = [](int64_t v, int32_t hi) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, hi)); };
-        const gui::Rect r{cut(left + getOriginX(), getWidth()), cut(top + getOriginY(), getHeight()),
-                          cut(right + getOriginX(), getWidth()), cut(bottom + getOriginY(), getHeight())};
+        auto limit = [](int64_t v) {
+            return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+        };
+        const gui::Rect r = toBuffer({limit(left), limit(top), limit(right), limit(bottom)});
         if (r.left >= r.right || r.top >= r.bottom) {
             return;
         }
@@ -237,6 +247,10 @@ private:
     // Not holding xlibLock: the drained pointer events to the widget tree.
     void deliverPointerEvents();
     void resize(int32_t newWidth, int32_t newHeight);
+    // Holder of xlibLock: the window at the editor's new scale.
+    void rescale();
+    // A raster of the device size at scale, and the image that shows it.
+    void rebuildRaster(int32_t deviceWidth, int32_t deviceHeight, int32_t scale);
     void makeImage();
     void dropImage();
     void paintAll();
@@ -285,6 +299,9 @@ private:
 
 bool X11Window::build(Window parent)
 {
+    const int32_t scale = editor.getScale();
+    const int32_t deviceWidth = editor.getWidth() * scale;
+    const int32_t deviceHeight = editor.getHeight() * scale;
     XSetIOErrorExitHandler(display, onConnectionLost, this);
     bool built = false;
     {
@@ -308,8 +325,8 @@ bool X11Window::build(Window parent)
                 attributes.colormap = XCreateColormap(display, parentAttributes.root, visual, AllocNone);
                 mask |= CWColormap;
             }
-            window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(std::max(editor.getWidth(), 1)),
-                                   static_cast<unsigned>(std::max(editor.getHeight(), 1)), 0, depth,
+            window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(std::max(deviceWidth, 1)),
+                                   static_cast<unsigned>(std::max(deviceHeight, 1)), 0, depth,
                                    InputOutput, visual, mask, &attributes);
             const Atom xembedInfo = XInternAtom(display, "_XEMBED_INFO", False);
             long xembed[2] = {kXembedVersion, kXembedMapped};
@@ -325,8 +342,7 @@ bool X11Window::build(Window parent)
         closeConnection();
         return false;
     }
-    raster = std::make_unique<TrackedRaster>(editor.getWidth(), editor.getHeight());
-    makeImage();
+    rebuildRaster(deviceWidth, deviceHeight, scale);
     displayFd = ConnectionNumber(display);
     return true;
 }
@@ -459,6 +475,9 @@ void X11Window::paintPending()
         return;
     }
     ErrorTrap trap(display);
+    if (editor.getScale() != raster->getScale() && !gone) {
+        rescale();
+    }
     const bool requested = updateRequested.exchange(false, std::memory_order_acq_rel);
     if (requested || editor.isRedrawPending()) {
         paintChanged();
@@ -540,11 +559,29 @@ void X11Window::resize(int32_t newWidth, int32_t newHeight)
     if (newWidth == raster->getWidth() && newHeight == raster->getHeight()) {
         return;
     }
-    dropImage();
-    raster = std::make_unique<TrackedRaster>(newWidth, newHeight);
-    makeImage();
+    rebuildRaster(newWidth, newHeight, editor.getScale());
     editor.resized(newWidth, newHeight);
     paintAll();
+}
+
+// The window's ConfigureNotify comes later with the size set here, which the
+// raster then already has.
+void X11Window::rescale()
+{
+    const int32_t scale = editor.getScale();
+    const int32_t deviceWidth = editor.getWidth() * scale;
+    const int32_t deviceHeight = editor.getHeight() * scale;
+    XResizeWindow(display, window, static_cast<unsigned>(std::max(deviceWidth, 1)),
+                  static_cast<unsigned>(std::max(deviceHeight, 1)));
+    rebuildRaster(deviceWidth, deviceHeight, scale);
+    paintAll();
+}
+
+void X11Window::rebuildRaster(int32_t deviceWidth, int32_t deviceHeight, int32_t scale)
+{
+    dropImage();
+    raster = std::make_unique<TrackedRaster>(deviceWidth, deviceHeight, scale);
+    makeImage();
 }
 
 void X11Window::makeImage()
@@ -646,6 +683,22 @@ std::unique_ptr<EditorWindow> createWindow(EditorSurface& editor, void* parent, 
 void postRedraw(void*) {}
 
 }  // namespace
+
+// The user's override is the editor's to apply (EditorSurface::setScale);
+// here only what the desktop asks for. The resources are read from a short
+// connection of their own: the host's is not ours, and a window's does not
+// exist yet when the host asks for the editor's size.
+double nativeScaleFactor(void*)
+{
+    double factor = 0.0;
+    const std::lock_guard<std::mutex> hold(xlibLock);
+    if (Display* display = XOpenDisplay(nullptr)) {
+        ErrorTrap trap(display);
+        factor = scaleFromXResources(XResourceManagerString(display));
+        XCloseDisplay(display);
+    }
+    return factor > 0.0 ? factor : 1.0;
+}
 
 const WindowSystem& nativeWindowSystem()
 {

@@ -32,6 +32,8 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
         VstKeyCode key{index, static_cast<uint8_t>(value), modifiers};
         return opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key);
     }
+    case effVendorSpecific:
+        return vendorSpecific(index, value, ptr, opt);
     case effSetEditKnobMode:
         return editor != nullptr ? editor->setKnobMode(static_cast<int32_t>(value)) : 0;
     default:

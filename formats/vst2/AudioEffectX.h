@@ -15,6 +15,8 @@ public:
 
     intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
                         float opt) override;
+    // effVendorSpecific: 0, a request this plug-in does not know.
+    virtual intptr_t vendorSpecific(int32_t, intptr_t, void*, float) { return 0; }
 
     // The user took hold of the parameter and let go of it again: the host's
     // touch automation records between the two. Editor's thread.

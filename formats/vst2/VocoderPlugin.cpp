@@ -132,6 +132,16 @@ void VocoderPlugin::resume()
     engine.requestReset();
 }
 
+intptr_t VocoderPlugin::vendorSpecific(int32_t index, intptr_t value, void*, float opt)
+{
+    if (index != kVendorScaleIndex || value != kVendorScaleValue || editor == nullptr) {
+        return 0;
+    }
+    // The plug-in's editor is always the one its constructor made.
+    static_cast<PluginEditor*>(editor)->setHostScale(opt);
+    return 1;
+}
+
 void VocoderPlugin::process(float** inputs, float** outputs, int32_t sampleFrames)
 {
     processBlock(inputs, outputs, sampleFrames, dsp::OutputMode::Accumulate);

@@ -46,6 +46,9 @@ public:
     // Dispatcher thread: the signal state is cleared at the next block start.
     void suspend() override;
     void resume() override;
+    // Host's GUI thread: the editor's scale request ('PreS', 'AeCs', the
+    // factor in opt) answers 1; anything else 0.
+    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
 
     void applyDefaults() { engine.applyDefaults(); }
     void rebuildFilterTables() { engine.setSampleRate(getSampleRate()); }

@@ -186,9 +186,16 @@ enum EffectOpcode : int32_t {
 enum HostOpcode : int32_t {
     audioMasterAutomate = 0,
     audioMasterVersion = 1,
+    audioMasterSizeWindow = 15,  // index: the editor's new width, value: its new height
     audioMasterBeginEdit = 43,  // index: the parameter the user took hold of
     audioMasterEndEdit = 44,    // index: the parameter the user let go of
 };
+
+// effVendorSpecific as hosts use it to give the editor a scale: index 'PreS',
+// value 'AeCs', the factor (1.0, 1.5, 2.0, ...) in opt.
+constexpr int32_t kVendorScaleIndex = fourCC("PreS");
+constexpr int32_t kVendorScaleValue = fourCC("AeCs");
+static_assert(kVendorScaleIndex == 0x50726553 && kVendorScaleValue == 0x41654373, "scale request codes");
 
 // Text limits of the interface, terminator included.
 constexpr std::size_t kMaxParamStrLen = 8;
