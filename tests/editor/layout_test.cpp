@@ -1,6 +1,6 @@
 // The editor as built: where the slots lie at 790 x 550 and when the window
 // widens, which id each kind of control reports when the user works it, and
-// the full default paint against a reviewed picture.
+// the full default paint at each scale against its reviewed picture.
 #include "editor/EditorLayout.h"
 #include "editor/EditorView.h"
 #include "formats/vst2/VocoderPlugin.h"
@@ -104,16 +104,30 @@ std::vector<uint8_t> defaultPaint(gui::RasterContext& raster)
     return gui::encodePng(raster.getWidth(), raster.getHeight(), raster.pixels());
 }
 
-TEST(EditorPicture, DefaultPaintEqualsTheReviewedReference)
+// At scale 1 the picture is the one reviewed before scale 2 existed, byte for
+// byte; at scale 2 the one reviewed with the artwork drawn at 2x.
+TEST(EditorPicture, DefaultPaintAtEachScaleEqualsItsReviewedReference)
 {
-    gui::RasterContext raster(editor::kEditorWidth, editor::kEditorHeight);
-    const std::vector<uint8_t> actual = defaultPaint(raster);
-    std::ifstream file(VOCODER_EDITOR_REFERENCE, std::ios::binary);
-    const std::vector<uint8_t> reference((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (actual != reference) {
-        const std::string evidence = std::string(VOCODER_TEST_OUTPUT_DIR) + "/editor-default-actual.png";
-        gui::writePng(evidence, raster.getWidth(), raster.getHeight(), raster.pixels());
-        ADD_FAILURE() << "the editor's paint differs from " << VOCODER_EDITOR_REFERENCE << "; it is in " << evidence;
+    const struct {
+        int32_t scale;
+        const char* reference;
+        const char* evidence;
+    } cases[] = {
+        {1, VOCODER_EDITOR_REFERENCE, "editor-default-actual.png"},
+        {2, VOCODER_EDITOR_REFERENCE_2X, "editor-default-2x-actual.png"},
+    };
+    for (const auto& c : cases) {
+        gui::RasterContext raster(editor::kEditorWidth * c.scale, editor::kEditorHeight * c.scale, 0, c.scale);
+        const std::vector<uint8_t> actual = defaultPaint(raster);
+        std::ifstream file(c.reference, std::ios::binary);
+        const std::vector<uint8_t> reference((std::istreambuf_iterator<char>(file)),
+                                             std::istreambuf_iterator<char>());
+        if (actual != reference) {
+            const std::string evidence = std::string(VOCODER_TEST_OUTPUT_DIR) + "/" + c.evidence;
+            gui::writePng(evidence, raster.getWidth(), raster.getHeight(), raster.pixels());
+            ADD_FAILURE() << "the editor's paint at scale " << c.scale << " differs from " << c.reference
+                          << "; it is in " << evidence;
+        }
     }
 }
 

@@ -92,21 +92,42 @@ TEST_F(EditorSteps, ReachTheAudio)
     EXPECT_GT(rightEnergy, 0.0f);
 }
 
-TEST_F(EditorSteps, SnapshotIsAPictureOfTheWholeEditor)
+// The defaults at either scale are the reviewed pictures byte for byte; after
+// a band-count reset the picture keeps the scale's size.
+TEST_F(EditorSteps, SnapshotAtEitherScaleIsTheWholeEditorAtThatScale)
 {
-    const std::string picture = path("editor.png");
-    const RunResult result = run({"--module", builtTools().module, "--bands", "20", "--snapshot", picture});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    std::ifstream file(picture, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 24u);
-    EXPECT_EQ(bytes.substr(1, 3), "PNG");
-    const auto be32 = [&](size_t at) {
-        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
-               (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+    const struct {
+        const char* scale;
+        const char* reference;
+        uint32_t width, height;
+    } cases[] = {
+        {"1", VOCODER_EDITOR_REFERENCE_DIR "/editor-default.png", 790, 550},
+        {"2", VOCODER_EDITOR_REFERENCE_DIR "/editor-default-2x.png", 1580, 1100},
     };
-    EXPECT_EQ(be32(16), 790u);
-    EXPECT_EQ(be32(20), 550u);
+    const auto bytesOf = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (const auto& c : cases) {
+        const std::string defaults = path(std::string("defaults-") + c.scale + ".png");
+        RunResult result = run({"--snapshot", defaults, "--scale", c.scale});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(bytesOf(defaults) == bytesOf(c.reference)) << defaults << " differs from " << c.reference;
+
+        const std::string picture = path(std::string("bands-") + c.scale + ".png");
+        result = run({"--module", builtTools().module, "--bands", "20", "--snapshot", picture, "--scale", c.scale});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string bytes = bytesOf(picture);
+        ASSERT_GT(bytes.size(), 24u);
+        EXPECT_EQ(bytes.substr(1, 3), "PNG");
+        const auto be32 = [&](size_t at) {
+            return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+                   (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+        };
+        EXPECT_EQ(be32(16), c.width);
+        EXPECT_EQ(be32(20), c.height);
+        EXPECT_FALSE(bytes == bytesOf(c.reference)) << "--bands 20 changed nothing in the picture";
+    }
 }
 
 }  // namespace

@@ -105,10 +105,10 @@ void EditorSteps::apply(const std::vector<Step>& steps, PluginHost* module)
     }
 }
 
-void EditorSteps::writeSnapshot(const std::string& path) const
+void EditorSteps::writeSnapshot(const std::string& path, int32_t scale) const
 {
     editor::EditorView& view = editor->view;
-    gui::RasterContext raster(view.getWidth(), view.getHeight());
+    gui::RasterContext raster(view.getWidth() * scale, view.getHeight() * scale, 0, scale);
     view.paintAll(raster);
     if (!gui::writePng(path, raster.getWidth(), raster.getHeight(), raster.pixels())) {
         throw RenderError(path + ": cannot write the snapshot");

@@ -36,8 +36,9 @@ public:
     // Runs the steps on the in-process plug-in and passes each parameter change
     // on to the module, in order.
     void apply(const std::vector<Step>& steps, PluginHost* module);
-    // The editor's full paint for the current settings, as a PNG file.
-    void writeSnapshot(const std::string& path) const;
+    // The editor's full paint for the current settings at scale (1 or 2), as
+    // a PNG file.
+    void writeSnapshot(const std::string& path, int32_t scale) const;
 
 private:
     std::unique_ptr<RecordingEditor> editor;

@@ -57,6 +57,16 @@ const OptionRow kOptions[] = {
      "write the editor's full paint for the chosen settings as a PNG picture; without audio "
      "files, only the picture is made",
      [](Options& o, const std::string& v) { o.snapshotPath = v; }},
+    {"--scale", nullptr, "S",
+     "paint the --snapshot at scale 1 (790 x 550, the default) or 2 (1580 x 1100, the artwork "
+     "drawn at twice the resolution)",
+     [](Options& o, const std::string& v) {
+         const auto scale = parseWholeNumber(v);
+         if (!scale || (*scale != 1 && *scale != 2)) {
+             throw UsageError("--scale " + v + ": expected 1 or 2");
+         }
+         o.snapshotScale = static_cast<int32_t>(*scale);
+     }},
     {"--block", nullptr, "N", "frames per processing call (default 512)", setBlock},
     {"--accumulate", nullptr, nullptr,
      "use the plug-in's accumulating entry on zeroed outputs instead of the replacing one",
@@ -128,6 +138,9 @@ Options parseOptions(int argc, const char* const argv[])
             throw UsageError("--list-params: takes no audio files and no -o");
         }
         return options;
+    }
+    if (options.snapshotScale != 1 && options.snapshotPath.empty()) {
+        throw UsageError("--scale: only a --snapshot has a scale");
     }
     if (positional.empty() && options.outputPath.empty() && !options.snapshotPath.empty()) {
         return options;  // only the picture

@@ -21,6 +21,7 @@ struct Options {
     std::optional<CarrierChoice> carrier;
     std::vector<Step> steps; // --set and the editor's controls, applied in the order given
     std::string snapshotPath; // empty: no picture of the editor
+    int32_t snapshotScale = 1; // 1 or 2: device pixels per scale-1 pixel of the picture
     int32_t blockFrames = 512;
     bool accumulate = false;
     bool listParams = false;

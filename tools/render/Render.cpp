@@ -67,7 +67,7 @@ void applySettings(const Options& options, PluginHost* host)
     EditorSteps editorSteps;
     editorSteps.apply(options.steps, host);
     if (!options.snapshotPath.empty()) {
-        editorSteps.writeSnapshot(options.snapshotPath);
+        editorSteps.writeSnapshot(options.snapshotPath, options.snapshotScale);
     }
 }
 
