@@ -60,6 +60,12 @@ public:
     // new device size and repainted by the thread that serves it. True if the
     // scale changed.
     bool setScale(double factor);
+    // Host's GUI thread: what the window system asks of a window in parent
+    // (null: before there is one); 1.0 where it asks nothing.
+    double systemScaleFactor(void* parent) const
+    {
+        return windowSystem.scaleFactor != nullptr ? windowSystem.scaleFactor(parent) : 1.0;
+    }
     // Any thread: device pixels per scale-1 pixel, 1 or 2.
     int32_t getScale() const { return scale.load(std::memory_order_relaxed); }
     // Any thread: the window's size in device pixels.

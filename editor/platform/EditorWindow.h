@@ -49,6 +49,9 @@ struct WindowSystem {
     // Any thread: asks the window's GUI thread to paint the changed widgets.
     // handle may name a window that no longer exists; the post then fails.
     void (*postRedraw)(void* handle);
+    // Host's GUI thread: the factor the system asks of a window in parent
+    // (see nativeScaleFactor); null: none, the editor stays at scale 1.
+    double (*scaleFactor)(void* parent) = nullptr;
 };
 
 const WindowSystem& nativeWindowSystem();

@@ -218,7 +218,7 @@ double nativeScaleFactor(void* parent)
 
 const WindowSystem& nativeWindowSystem()
 {
-    static const WindowSystem system{createWindow, postRedraw};
+    static const WindowSystem system{createWindow, postRedraw, nativeScaleFactor};
     return system;
 }
 

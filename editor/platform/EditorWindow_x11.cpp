@@ -702,7 +702,7 @@ double nativeScaleFactor(void*)
 
 const WindowSystem& nativeWindowSystem()
 {
-    static const WindowSystem system{createWindow, postRedraw};
+    static const WindowSystem system{createWindow, postRedraw, nativeScaleFactor};
     return system;
 }
 

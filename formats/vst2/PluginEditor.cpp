@@ -54,7 +54,7 @@ void PluginEditor::takeSystemScale(void* parent)
 {
     systemScaleRead = true;
     if (!hostGaveScale.load(std::memory_order_relaxed)) {
-        view->setScale(editor::nativeScaleFactor(parent));
+        view->setScale(view->systemScaleFactor(parent));
     }
 }
 
@@ -72,7 +72,9 @@ void PluginEditor::askHostToResize()
 {
     const ERect wanted = currentRect();
     reportedScale = view->getScale();
-    effect->callHost(audioMasterSizeWindow, wanted.right, wanted.bottom, nullptr, 0.0f);
+    if (effect != nullptr) {
+        effect->callHost(audioMasterSizeWindow, wanted.right, wanted.bottom, nullptr, 0.0f);
+    }
 }
 
 void PluginEditor::idle()
