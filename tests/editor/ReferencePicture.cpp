@@ -15,16 +15,16 @@ intptr_t VST_CALL silentHost(vst::AEffect*, int32_t opcode, int32_t, intptr_t, v
 
 }  // namespace
 
-std::vector<uint32_t> referencePicture(const std::vector<Automation>& changes, int32_t width)
+std::vector<uint32_t> referencePicture(const std::vector<Automation>& changes, int32_t width, int32_t scale)
 {
     vst::VocoderPlugin plugin(silentHost);
     for (const Automation& change : changes) {
         plugin.setParameter(change.index, change.value);
     }
-    gui::RasterContext raster(width, editor::kEditorHeight);
+    gui::RasterContext raster(width * scale, editor::kEditorHeight * scale, 0, scale);
     plugin.editorView().resized(width, editor::kEditorHeight);
     plugin.editorView().paintAll(raster);
-    return {raster.pixels(), raster.pixels() + width * editor::kEditorHeight};
+    return {raster.pixels(), raster.pixels() + raster.getWidth() * raster.getHeight()};
 }
 
 }  // namespace editortest

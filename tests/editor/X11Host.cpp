@@ -3,6 +3,7 @@
 #include "gui/raster/PngWriter.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <dlfcn.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -20,14 +22,19 @@ namespace {
 
 std::mutex automationLock;
 std::vector<Automation> automationLog;
+std::vector<std::pair<int, int>> sizeLog;
 std::atomic<int> hostErrorCount{0};
 
 // The editor may report from its fallback thread, so the log is locked.
-intptr_t VST_CALL hostCallback(vst::AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float opt)
+intptr_t VST_CALL hostCallback(vst::AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float opt)
 {
     if (opcode == vst::audioMasterAutomate) {
         const std::lock_guard<std::mutex> hold(automationLock);
         automationLog.push_back({index, opt});
+    }
+    if (opcode == vst::audioMasterSizeWindow) {
+        const std::lock_guard<std::mutex> hold(automationLock);
+        sizeLog.emplace_back(index, static_cast<int>(value));
     }
     return opcode == vst::audioMasterVersion ? 2400 : 0;
 }
@@ -82,10 +89,17 @@ std::vector<Automation> ModulePlugin::automations()
     return automationLog;
 }
 
+std::vector<std::pair<int, int>> ModulePlugin::sizeRequests()
+{
+    const std::lock_guard<std::mutex> hold(automationLock);
+    return sizeLog;
+}
+
 void ModulePlugin::clearAutomations()
 {
     const std::lock_guard<std::mutex> hold(automationLock);
     automationLog.clear();
+    sizeLog.clear();
 }
 
 HostWindow::HostWindow(int x, int y, int width, int height)
@@ -182,6 +196,31 @@ bool HostWindow::pointerFree()
     }
     XSync(connection, False);
     return status == GrabSuccess;
+}
+
+std::pair<int, int> HostWindow::size(Window w)
+{
+    XWindowAttributes attributes{};
+    const int errorsBefore = hostErrors();
+    const Status ok = XGetWindowAttributes(connection, w, &attributes);
+    XSync(connection, False);
+    if (ok == 0 || hostErrors() != errorsBefore) {
+        return {0, 0};
+    }
+    return {attributes.width, attributes.height};
+}
+
+void HostWindow::setResources(const char* text)
+{
+    const Window root = DefaultRootWindow(connection);
+    const Atom property = XInternAtom(connection, "RESOURCE_MANAGER", False);
+    if (text == nullptr) {
+        XDeleteProperty(connection, root, property);
+    } else {
+        XChangeProperty(connection, root, property, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text), static_cast<int>(std::strlen(text)));
+    }
+    XSync(connection, False);
 }
 
 std::vector<uint32_t> HostWindow::screenshot(Window w, int width, int height)

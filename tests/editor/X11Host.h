@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Xlib's own names, without its macros (they clash with the test framework's).
@@ -41,6 +42,8 @@ public:
 
     // Any thread: what the callback was told, in order, for every instance.
     static std::vector<Automation> automations();
+    // The audioMasterSizeWindow requests (width, height), in order.
+    static std::vector<std::pair<int, int>> sizeRequests();
     static void clearAutomations();
 
 private:
@@ -72,6 +75,11 @@ public:
     void killClientOf(Window w);
     // True if this client can grab the pointer now (nobody else holds it).
     bool pointerFree();
+    // w's size as the server has it; 0 x 0 if w cannot be read.
+    std::pair<int, int> size(Window w);
+    // The screen's X resources (the root window's RESOURCE_MANAGER text) as
+    // connections opened from now on read them; null removes them.
+    void setResources(const char* text);
 
     // w's pixels, 0x00RRGGBB, top row first; empty if w cannot be read.
     std::vector<uint32_t> screenshot(Window w, int width = kWidth, int height = kHeight);
