@@ -111,7 +111,8 @@ for n in $(seq 90 140); do
   fi
 done
 if [ -n "$DISPLAY_NUMBER" ]; then
-  Xvfb ":$DISPLAY_NUMBER" -screen 0 1024x768x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
+  # Large enough for the editor at scale 2 (1580 x 1100) to lie on the screen.
+  Xvfb ":$DISPLAY_NUMBER" -screen 0 1920x1280x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
   xvfb_pid=$!
   export DISPLAY=":$DISPLAY_NUMBER"
   for _ in $(seq 1 50); do
@@ -172,7 +173,7 @@ for arch in win32 win64; do
   shots="build/$arch/editor-test-output"
   mkdir -p "$shots"
   log="$logs/editor-$arch.log"
-  if timeout 300 wine "build/$arch/tests/editor-host.exe" "build/$arch/vocoder.dll" "$shots/editor-$arch.png" "$shots/editor-$arch.txt" >"$log" 2>&1; then
+  if timeout 300 wine "build/$arch/tests/editor-host.exe" "build/$arch/vocoder.dll" "$shots/editor-$arch.png" "$shots/editor-$arch.txt" "$shots/editor-2x-$arch.png" "$shots/editor-2x-$arch.txt" >"$log" 2>&1; then
     pass "$arch editor host under Wine: $(tail -n 1 "$log")"
   else
     fail "$arch editor host under Wine"
@@ -190,6 +191,14 @@ for arch in win32 win64; do
   if [ "$linux_ok" -eq 0 ] && [ -s "$shots/editor-$arch.png" ]; then
     label="$arch editor screenshot ($shots/editor-$arch.png) equals the raster's picture"
     if result="$(build/linux/tests/gdi_screenshot_compare "$shots/editor-$arch.png" "$shots/editor-$arch.txt" "$shots/editor-reference.png" 2>&1)"; then
+      pass "$label: ${result#PASS }"
+    else
+      fail "$label: ${result#FAIL }"
+    fi
+  fi
+  if [ "$linux_ok" -eq 0 ] && [ -s "$shots/editor-2x-$arch.png" ]; then
+    label="$arch editor screenshot at scale 2 ($shots/editor-2x-$arch.png) equals the raster's 2x picture"
+    if result="$(build/linux/tests/gdi_screenshot_compare "$shots/editor-2x-$arch.png" "$shots/editor-2x-$arch.txt" "$shots/editor-2x-reference.png" 2 2>&1)"; then
       pass "$label: ${result#PASS }"
     else
       fail "$label: ${result#FAIL }"

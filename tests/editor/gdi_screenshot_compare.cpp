@@ -1,8 +1,9 @@
 // Compares the Windows editor's GDI screenshot (written by the Windows editor
 // host under Wine) with the raster's picture of the same state, pixel for
 // pixel outside the status line (whose text the system font draws there).
-// Usage: gdi_screenshot_compare <screenshot.png> <state.txt> <reference.png>
-// state.txt holds one "index value" line per parameter the host was told of.
+// Usage: gdi_screenshot_compare <screenshot.png> <state.txt> <reference.png> [scale]
+// state.txt holds one "index value" line per parameter the host was told of,
+// applied in order; scale (1 or 2) is the screenshot's.
 // Writes the raster's picture to reference.png; prints one PASS or FAIL line.
 #include "editor/EditorLayout.h"
 #include "tests/editor/ReferencePicture.h"
@@ -71,15 +72,18 @@ bool readPng(const std::string& path, int32_t& width, int32_t& height, std::vect
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <screenshot.png> <state.txt> <reference.png>\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s <screenshot.png> <state.txt> <reference.png> [scale]\n", argv[0]);
         return 2;
     }
+    const int32_t scale = argc == 5 && std::string(argv[4]) == "2" ? 2 : 1;
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint32_t> shot;
-    if (!readPng(argv[1], width, height, shot) || width != editor::kEditorWidth || height != editor::kEditorHeight) {
-        std::printf("FAIL %s is no 790 x 550 screenshot of ours\n", argv[1]);
+    if (!readPng(argv[1], width, height, shot) || width != editor::kEditorWidth * scale ||
+        height != editor::kEditorHeight * scale) {
+        std::printf("FAIL %s is no %d x %d screenshot of ours\n", argv[1], editor::kEditorWidth * scale,
+                    editor::kEditorHeight * scale);
         return 1;
     }
     std::vector<editortest::Automation> changes;
@@ -87,11 +91,11 @@ int main(int argc, char** argv)
     for (editortest::Automation change{}; state >> change.index >> change.value;) {
         changes.push_back(change);
     }
-    const std::vector<uint32_t> reference = editortest::referencePicture(changes);
+    const std::vector<uint32_t> reference = editortest::referencePicture(changes, editor::kEditorWidth, scale);
     gui::writePng(argv[3], width, height, reference.data());
 
-    // The status line: the bottom 20 rows (slot 125's row 0, 530, 0, 550).
-    const int32_t statusTop = editor::editorRects()[editor::kStatusLineSlot].top;
+    // The status line: the bottom 20 scale-1 rows (slot 125's row 0, 530, 0, 550).
+    const int32_t statusTop = editor::editorRects()[editor::kStatusLineSlot].top * scale;
     int differing = 0;
     int firstX = -1;
     int firstY = -1;

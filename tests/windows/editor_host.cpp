@@ -1,10 +1,13 @@
 // The editor in a Windows host: loads vocoder.dll as a host does, opens the
 // editor into a window of its own, drives the child window with mouse
 // messages, checks what the host is told, reads the window back through GDI,
-// and puts the window's lifecycle and the window class's count through churn.
-// Usage: editor-host.exe <vocoder.dll> <screenshot.png> <state.txt>
-// The screenshot and the final parameter values (state.txt) are compared on
-// Linux with the raster's picture of the same state. One PASS or FAIL line per
+// and puts the window's lifecycle and the window class's count through churn;
+// at scale 2 (the host's effVendorSpecific request) the window's size, the
+// resize request to the host, and every kind of control driven at doubled
+// coordinates plus one telling the host what it tells at scale 1.
+// Usage: editor-host.exe <vocoder.dll> <screenshot.png> <state.txt> [<2x.png> <2x-state.txt>]
+// The screenshots and the final parameter values (the state files) are
+// compared on Linux with the raster's picture of the same state. One PASS or FAIL line per
 // check; the exit status is 1 if any failed.
 #include "formats/vst2/AEffEditor.h"  // VstKeyCode
 #include "formats/vst2/aeffect.h"
@@ -15,6 +18,7 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,11 +38,18 @@ struct Automation {
     float value;
 };
 std::vector<Automation> told;
+struct SizeRequest {
+    intptr_t width, height;
+};
+std::vector<SizeRequest> sizeRequests;
 
-intptr_t VST_CALL hostCallback(vst::AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float opt)
+intptr_t VST_CALL hostCallback(vst::AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float opt)
 {
     if (opcode == vst::audioMasterAutomate) {
         told.push_back({index, opt});
+    }
+    if (opcode == vst::audioMasterSizeWindow) {
+        sizeRequests.push_back({index, value});
     }
     return opcode == vst::audioMasterVersion ? 2400 : 0;
 }
@@ -79,6 +90,13 @@ struct Plugin {
     {
         return effect != nullptr ? effect->dispatcher(effect, opcode, 0, value, ptr, 0.0f) : 0;
     }
+    // The host's scale request: effVendorSpecific 'PreS', 'AeCs', the factor.
+    intptr_t askScale(float factor)
+    {
+        return effect != nullptr ? effect->dispatcher(effect, vst::effVendorSpecific, vst::kVendorScaleIndex,
+                                                      vst::kVendorScaleValue, nullptr, factor)
+                                 : 0;
+    }
     bool open(HWND parent) { return dispatch(vst::effEditOpen, 0, parent) == 1; }
     void closePlugin()
     {
@@ -88,7 +106,7 @@ struct Plugin {
     vst::AEffect* effect;
 };
 
-HWND makeFrame()
+HWND makeFrame(int scale = 1)
 {
     static bool registered = false;
     if (!registered) {
@@ -99,8 +117,8 @@ HWND makeFrame()
         RegisterClassA(&frameClass);
         registered = true;
     }
-    return CreateWindowExA(0, "EditorTestFrame", "editor test", WS_POPUP | WS_VISIBLE, 0, 0, kWidth + 1,
-                           kHeight + 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    return CreateWindowExA(0, "EditorTestFrame", "editor test", WS_POPUP | WS_VISIBLE, 0, 0,
+                           (kWidth + 1) * scale, (kHeight + 1) * scale, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 // Dispatches every waiting message and calls idle, for ms milliseconds.
@@ -136,15 +154,17 @@ LPARAM at(int x, int y)
 }
 
 // The window's pixels as 0x00RRGGBB, through a top-down 32-bit DIB section.
-std::vector<uint32_t> screenshot(HWND window)
+std::vector<uint32_t> screenshot(HWND window, int scale = 1)
 {
+    const int width = kWidth * scale;
+    const int height = kHeight * scale;
     std::vector<uint32_t> pixels;
     HDC source = GetDC(window);
     HDC memory = CreateCompatibleDC(source);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -152,10 +172,10 @@ std::vector<uint32_t> screenshot(HWND window)
     HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (dib != nullptr) {
         HGDIOBJ old = SelectObject(memory, dib);
-        if (BitBlt(memory, 0, 0, kWidth, kHeight, source, 0, 0, SRCCOPY)) {
+        if (BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY)) {
             GdiFlush();
             const auto* p = static_cast<const uint32_t*>(bits);
-            pixels.assign(p, p + kWidth * kHeight);
+            pixels.assign(p, p + width * height);
             for (uint32_t& v : pixels) {
                 v &= 0xFFFFFF;
             }
@@ -282,6 +302,152 @@ void roadOfOneEvent(const char* pngPath, const char* statePath)
     DestroyWindow(frame);
 }
 
+// One user action on the editor, in scale-1 client coordinates.
+struct Action {
+    UINT message;
+    WPARAM keys;
+    int x, y;
+};
+struct ControlCase {
+    const char* control;
+    std::vector<Action> actions;
+};
+
+std::vector<Action> click(int x, int y)
+{
+    return {{WM_LBUTTONDOWN, MK_LBUTTON, x, y}, {WM_LBUTTONUP, 0, x, y}};
+}
+std::vector<Action> drag(const std::vector<std::pair<int, int>>& path)
+{
+    std::vector<Action> actions = {{WM_LBUTTONDOWN, MK_LBUTTON, path[0].first, path[0].second}};
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        actions.push_back({WM_MOUSEMOVE, MK_LBUTTON, path[i].first, path[i].second});
+    }
+    actions.push_back({WM_LBUTTONUP, 0, path.back().first, path.back().second});
+    return actions;
+}
+
+// Every kind of control, as in the X11 editor test (positions from the
+// layout); the band-count reset first, so the status line shows a band.
+const std::vector<ControlCase>& controlCases()
+{
+    static const std::vector<ControlCase> table = {
+        {"band-count cell 24", click(335 + 8 * 30, 35)},
+        {"band 5's LED", click(190, 70)},
+        {"band 23's pan knob", drag({{766, 370}, {770, 370}, {781, 371}, {796, 373}, {801, 373}})},
+        {"band 23's analysis knob", drag({{766, 340}, {761, 341}, {750, 343}, {749, 343}})},
+        {"band 2's synthesis slider", drag({{94, 278}, {94, 270}, {95, 263}, {94, 250}, {94, 249}})},
+        {"band 23's volume slider", drag({{766, 427}, {766, 433}, {767, 440}, {766, 441}})},
+        {"band 23's volume slider, right click", {{WM_RBUTTONDOWN, MK_RBUTTON, 766, 460}, {WM_RBUTTONUP, 0, 766, 460}}},
+        {"Shift's minus side", click(615, 36)},
+        {"Spread's plus side", click(715, 36)},
+        {"Gain's plus side", click(775, 36)},
+        {"a drag past the left edge", drag({{112, 370}, {40, 370}, {-68, 370}})},
+    };
+    return table;
+}
+
+// The table sent to the editor's window at scale (device pixel 2x + 1 for x
+// at scale 2); what the host was told, case by case.
+std::vector<std::vector<Automation>> workControls(HWND editor, int scale)
+{
+    std::vector<std::vector<Automation>> result;
+    const auto device = [scale](int v) { return scale == 1 ? v : 2 * v + 1; };
+    for (const ControlCase& c : controlCases()) {
+        told.clear();
+        for (const Action& a : c.actions) {
+            SendMessageA(editor, a.message, a.keys, at(device(a.x), device(a.y)));
+        }
+        result.push_back(told);
+    }
+    return result;
+}
+
+bool sameTold(const std::vector<Automation>& a, const std::vector<Automation>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].index != b[i].index || a[i].value != b[i].value) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void scaleTwo(const char* pngPath, const char* statePath)
+{
+    std::vector<std::vector<Automation>> atOne;
+    {
+        Plugin plugin;
+        HWND frame = makeFrame();
+        plugin.open(frame);
+        const std::vector<HWND> children = editorWindows(frame);
+        if (children.size() != 1) {
+            check(false, "scale 1: the editor opens for the comparison");
+            return;
+        }
+        pump(plugin, 50);
+        atOne = workControls(children[0], 1);
+        plugin.closePlugin();
+        DestroyWindow(frame);
+    }
+
+    Plugin plugin;
+    HWND frame = makeFrame(2);
+    sizeRequests.clear();
+    check(plugin.askScale(2.0f) == 1, "the host's scale request (effVendorSpecific 'PreS' 'AeCs' 2.0) answers 1");
+    check(sizeRequests.empty(), "before open, the request asks the host for no resize");
+    vst::ERect* rect = nullptr;
+    check(plugin.dispatch(vst::effEditGetRect, 0, &rect) == 1 && rect != nullptr && rect->bottom == 1102 &&
+              rect->right == 1582,
+          "at scale 2, effEditGetRect: 0, 0, 1102, 1582");
+    check(plugin.open(frame), "effEditOpen at scale 2");
+    const std::vector<HWND> children = editorWindows(frame);
+    if (children.size() != 1) {
+        check(false, "one child window at scale 2");
+        return;
+    }
+    HWND editor = children[0];
+    RECT client{};
+    GetClientRect(editor, &client);
+    check(client.right == 2 * kWidth && client.bottom == 2 * kHeight, "the child window is 1580 by 1100");
+    pump(plugin, 100);
+
+    const std::vector<std::vector<Automation>> atTwo = workControls(editor, 2);
+    std::vector<Automation> last;
+    for (std::size_t i = 0; i < controlCases().size(); ++i) {
+        char what[160];
+        std::snprintf(what, sizeof what, "%s at scale 2 tells the host what it tells at scale 1 (%u reports)",
+                      controlCases()[i].control, static_cast<unsigned>(atOne[i].size()));
+        check(!atOne[i].empty() && sameTold(atOne[i], atTwo[i]), what);
+        last.insert(last.end(), atTwo[i].begin(), atTwo[i].end());
+    }
+
+    pump(plugin, 200);
+    const std::vector<uint32_t> shot = screenshot(editor, 2);
+    check(shot.size() == static_cast<std::size_t>(4 * kWidth * kHeight) &&
+              gui::writePng(pngPath, 2 * kWidth, 2 * kHeight, shot.data()),
+          "screenshot at scale 2 through GDI written");
+    // Every report in order: applied in turn they give the final state.
+    if (FILE* state = std::fopen(statePath, "w")) {
+        for (const Automation& a : last) {
+            std::fprintf(state, "%d %.9g\n", static_cast<int>(a.index), static_cast<double>(a.value));
+        }
+        std::fclose(state);
+    }
+
+    // Back to 1 with the window open: it shrinks at once, the host is asked to follow.
+    plugin.askScale(1.0f);
+    GetClientRect(editor, &client);
+    check(client.right == kWidth && client.bottom == kHeight, "a request for 1.0 while open: the window is 790 by 550");
+    check(sizeRequests.size() == 1 && sizeRequests[0].width == 791 && sizeRequests[0].height == 551,
+          "and the host is asked to resize to 791 by 551 (audioMasterSizeWindow)");
+    plugin.closePlugin();
+    DestroyWindow(frame);
+}
+
 void churn()
 {
     HWND frame = makeFrame();
@@ -354,8 +520,9 @@ int main(int argc, char** argv)
 {
     // Every line reaches the log even if the host dies half-way.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <vocoder.dll> <screenshot.png> <state.txt>\n", argv[0]);
+    if (argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: %s <vocoder.dll> <screenshot.png> <state.txt> [<2x.png> <2x-state.txt>]\n",
+                     argv[0]);
         return 2;
     }
     module = LoadLibraryA(argv[1]);
@@ -369,6 +536,9 @@ int main(int argc, char** argv)
         return 1;
     }
     roadOfOneEvent(argv[2], argv[3]);
+    if (argc == 6) {
+        scaleTwo(argv[4], argv[5]);
+    }
     churn();
     classCount();
     std::printf("%d passed, %d failed\n", passed, failed);
