@@ -205,6 +205,24 @@ for arch in win32 win64; do
     fi
   fi
 done
+
+# The scale from the system's DPI: the prefix set to 192 dpi for these runs
+# only (the runs above need 96), a DPI-unaware and a per-monitor aware thread.
+if step "prefix at 192 dpi" timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f; then
+  for arch in win32 win64; do
+    ok_var="${arch}_ok"
+    [ "${!ok_var}" -eq 0 ] || continue
+    log="$logs/dpi-$arch.log"
+    if timeout 120 wine "build/$arch/tests/editor-host.exe" "build/$arch/vocoder.dll" --dpi-aware >"$log" 2>&1; then
+      pass "$arch editor at 192 dpi (scale 1 unaware, 2 per-monitor aware): $(tail -n 1 "$log")"
+    else
+      fail "$arch editor at 192 dpi"
+      grep '^FAIL' "$log" | sed 's/^/    /'
+      tail -n 5 "$log" | sed 's/^/    /'
+    fi
+  done
+  timeout 60 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+fi
 echo "    editor tests took $(elapsed "$t0") s"
 
 finish

@@ -6,6 +6,7 @@
 // resize request to the host, and every kind of control driven at doubled
 // coordinates plus one telling the host what it tells at scale 1.
 // Usage: editor-host.exe <vocoder.dll> <screenshot.png> <state.txt> [<2x.png> <2x-state.txt>]
+//        editor-host.exe <vocoder.dll> --dpi-aware   (with the system at 192 dpi)
 // The screenshots and the final parameter values (the state files) are
 // compared on Linux with the raster's picture of the same state. One PASS or FAIL line per
 // check; the exit status is 1 if any failed.
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -448,6 +450,45 @@ void scaleTwo(const char* pngPath, const char* statePath)
     DestroyWindow(frame);
 }
 
+// Run with the system at 192 dpi (scripts/test-windows.sh sets it in the
+// prefix): a DPI-unaware thread keeps scale 1, since the system stretches its
+// windows; once the thread is per-monitor aware the editor opens at scale 2.
+void dpiAware()
+{
+    using SetContextFn = HANDLE(WINAPI*)(HANDLE);
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    const auto setContext = reinterpret_cast<SetContextFn>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "SetThreadDpiAwarenessContext")));
+    if (setContext == nullptr) {
+        check(false, "SetThreadDpiAwarenessContext exists");
+        return;
+    }
+    vst::ERect* rect = nullptr;
+    {
+        // DPI_AWARENESS_CONTEXT_UNAWARE, a host without a DPI manifest on
+        // Windows (Wine makes every thread per-monitor aware by default).
+        setContext(reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)));
+        Plugin unaware;
+        check(unaware.dispatch(vst::effEditGetRect, 0, &rect) == 1 && rect->right == 791 && rect->bottom == 551,
+              "a DPI-unaware host at 192 dpi: effEditGetRect 0, 0, 551, 791");
+    }
+    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE (Wine 8 has no V2, -4).
+    setContext(reinterpret_cast<HANDLE>(static_cast<intptr_t>(-3)));
+    Plugin aware;
+    check(aware.dispatch(vst::effEditGetRect, 0, &rect) == 1 && rect->right == 1582 && rect->bottom == 1102,
+          "a per-monitor aware host at 192 dpi: effEditGetRect 0, 0, 1102, 1582");
+    HWND frame = makeFrame(2);
+    check(aware.open(frame), "and the editor opens");
+    const std::vector<HWND> children = editorWindows(frame);
+    RECT client{};
+    if (children.size() == 1) {
+        GetClientRect(children[0], &client);
+    }
+    check(client.right == 2 * kWidth && client.bottom == 2 * kHeight, "at 1580 by 1100");
+    aware.closePlugin();
+    DestroyWindow(frame);
+}
+
 void churn()
 {
     HWND frame = makeFrame();
@@ -520,6 +561,18 @@ int main(int argc, char** argv)
 {
     // Every line reaches the log even if the host dies half-way.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc == 3 && std::string(argv[2]) == "--dpi-aware") {
+        module = LoadLibraryA(argv[1]);
+        entry = module != nullptr ? reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, "VSTPluginMain")))
+                                  : nullptr;
+        if (entry == nullptr) {
+            std::printf("FAIL cannot load %s\n", argv[1]);
+            return 1;
+        }
+        dpiAware();
+        std::printf("%d passed, %d failed\n", passed, failed);
+        return failed == 0 ? 0 : 1;
+    }
     if (argc != 4 && argc != 6) {
         std::fprintf(stderr, "usage: %s <vocoder.dll> <screenshot.png> <state.txt> [<2x.png> <2x-state.txt>]\n",
                      argv[0]);
