@@ -95,17 +95,30 @@ tresult PlugView::attached(void* parent, FIDString type)
         return kInvalidArgument;
     }
     detach();
-    if (!editor->open(parent)) {
+#if defined(_WIN32)
+    // The host's message loop serves the window; our timer shows its changes.
+    if (!editor->open(parent, editor::WindowOptions{true})) {
         return kResultFalse;
     }
     isAttached = true;
-#if defined(_WIN32)
     platformTimer = startViewTimer(*this, kTickMs);
 #else
     void* loop = nullptr;
     if (frame != nullptr && frame->queryInterface(kIRunLoopIid.bytes, &loop) == kResultOk && loop != nullptr) {
         runLoop = static_cast<IRunLoop*>(loop);
+    }
+    // With the host's run loop the window is served by it alone; without one
+    // the editor serves it on a thread of its own.
+    if (!editor->open(parent, editor::WindowOptions{runLoop != nullptr})) {
+        detach();
+        return kResultFalse;
+    }
+    isAttached = true;
+    if (runLoop != nullptr) {
         timerRegistered = runLoop->registerTimer(static_cast<ITimerHandler*>(this), kTickMs) == kResultOk;
+        const int fd = editor->connectionFd();
+        descriptorRegistered =
+            fd >= 0 && runLoop->registerEventHandler(static_cast<IEventHandler*>(this), fd) == kResultOk;
     }
 #endif
     return kResultOk;

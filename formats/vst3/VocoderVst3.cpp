@@ -1,5 +1,6 @@
 #include "formats/vst3/VocoderVst3.h"
 
+#include "editor/platform/EditorWindow.h"
 #include "formats/vst3/PlugView.h"
 #include "formats/vst3/Utf16.h"
 
@@ -77,11 +78,10 @@ Sample32* channelOf(const AudioBusBuffers* buses, int32_t busCount, int32_t bus,
 
 }  // namespace
 
+// The editor's process-wide window class lives while any instance does.
 VocoderVst3::VocoderVst3()
 {
-    for (int32_t index = 0; index < core::kNumParams; ++index) {
-        controllerSettings[index].store(core::defaultSetting(index), std::memory_order_relaxed);
-    }
+    editor::acquireWindowClass();
 }
 
 VocoderVst3::~VocoderVst3()
@@ -89,6 +89,7 @@ VocoderVst3::~VocoderVst3()
     if (IComponentHandler* h = handler.exchange(nullptr)) {
         h->release();
     }
+    editor::releaseWindowClass();
 }
 
 tresult VocoderVst3::queryInterface(const TUID iid, void** object)
@@ -214,13 +215,8 @@ tresult VocoderVst3::setProcessorState(IBStream* state)
     }
     core::restoreState(vocoder, record);
     copyText(record.programName, programName, sizeof programName);
-    // The single object's controller sees the state at once, as a host that
-    // then calls setComponentState would make it.
-    for (int32_t index = 0; index < core::kNumParams; ++index) {
-        controllerSettings[index].store(record.settings[index], std::memory_order_relaxed);
-    }
-    controllerBand.store(-1, std::memory_order_relaxed);
-    controllerChanges.fetch_add(1, std::memory_order_release);
+    // A whole new state: the status line describes no band.
+    vocoder.setLastChangedBand(-1);
     return kResultOk;
 }
 
@@ -398,18 +394,11 @@ tresult VocoderVst3::process(ProcessData& data)
 
 // --- IEditController -----------------------------------------------------------------
 
+// The host hands the controller the component's state it has just set (or
+// one it holds): for this one object that is the same state again.
 tresult VocoderVst3::setComponentState(IBStream* state)
 {
-    core::EngineState record{};
-    if (!readRecord(state, record)) {
-        return kResultFalse;
-    }
-    for (int32_t index = 0; index < core::kNumParams; ++index) {
-        controllerSettings[index].store(record.settings[index], std::memory_order_relaxed);
-    }
-    controllerBand.store(-1, std::memory_order_relaxed);
-    controllerChanges.fetch_add(1, std::memory_order_release);
-    return kResultOk;
+    return setProcessorState(state);
 }
 
 // The controller keeps nothing of its own beyond the component's state.
@@ -502,7 +491,7 @@ ParamValue VocoderVst3::getParamNormalized(ParamID id)
     if (!isParameter(id)) {
         return 0.0;
     }
-    return core::normalizedFromSetting(groupOf(id), controllerSettings[id].load(std::memory_order_relaxed));
+    return core::normalizedFromSetting(groupOf(id), vocoder.setting(static_cast<int32_t>(id)));
 }
 
 tresult VocoderVst3::setParamNormalized(ParamID id, ParamValue value)
@@ -510,17 +499,8 @@ tresult VocoderVst3::setParamNormalized(ParamID id, ParamValue value)
     if (!isParameter(id)) {
         return kInvalidArgument;
     }
-    showSetting(static_cast<int32_t>(id), core::settingFromNormalized(groupOf(id), value));
+    vocoder.setSetting(static_cast<int32_t>(id), core::settingFromNormalized(groupOf(id), value));
     return kResultOk;
-}
-
-void VocoderVst3::showSetting(int32_t index, int32_t value)
-{
-    const int32_t clamped = core::clampSetting(core::addressOf(index).group, value);
-    if (controllerSettings[index].exchange(clamped, std::memory_order_relaxed) != clamped) {
-        controllerBand.store(core::addressOf(index).band, std::memory_order_relaxed);
-        controllerChanges.fetch_add(1, std::memory_order_release);
-    }
 }
 
 tresult VocoderVst3::setComponentHandler(IComponentHandler* newHandler)
@@ -546,7 +526,7 @@ IPlugView* VocoderVst3::createView(FIDString name)
 
 int32_t VocoderVst3::setting(int32_t index) const
 {
-    return core::isParameterIndex(index) ? controllerSettings[index].load(std::memory_order_relaxed) : 0;
+    return vocoder.setting(index);
 }
 
 void VocoderVst3::beginGesture(int32_t index)
@@ -561,13 +541,10 @@ void VocoderVst3::setSetting(int32_t index, int32_t value)
     if (!core::isParameterIndex(index)) {
         return;
     }
-    showSetting(index, value);
-    const int32_t group = core::addressOf(index).group;
-    const int32_t stored = controllerSettings[index].load(std::memory_order_relaxed);
+    vocoder.setSetting(index, value);
     if (IComponentHandler* h = handler.load()) {
-        h->performEdit(static_cast<ParamID>(index), core::normalizedFromSetting(group, stored));
-    } else {
-        vocoder.setSetting(index, stored);
+        const int32_t group = core::addressOf(index).group;
+        h->performEdit(static_cast<ParamID>(index), core::normalizedFromSetting(group, vocoder.setting(index)));
     }
 }
 
@@ -580,12 +557,12 @@ void VocoderVst3::endGesture(int32_t index)
 
 uint32_t VocoderVst3::changeCount() const
 {
-    return controllerChanges.load(std::memory_order_acquire);
+    return vocoder.changeCount();
 }
 
 int32_t VocoderVst3::lastChangedBand() const
 {
-    return controllerBand.load(std::memory_order_relaxed);
+    return vocoder.lastChangedBand();
 }
 
 }  // namespace vst3

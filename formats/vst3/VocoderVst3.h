@@ -1,19 +1,17 @@
 // The VST 3 face: one object that is the audio processor (IComponent,
 // IAudioProcessor) and the edit controller (IEditController) of the vocoder.
 //
-// One object, two sides. The host may query either interface from the other,
+// One object, one truth. The host may query either interface from the other,
 // and both share the object's lifetime, so no message channel is needed
-// between them. The sides still keep the values VST 3 gives each: the
-// processor's settings live in the engine and change only through process()'s
-// parameter queues and setState(); the controller's settings (what
-// getParamNormalized reports and the editor shows) change through
-// setParamNormalized(), setComponentState() and the editor. A host mirrors
-// automation to the controller on its GUI thread, often late; if that wrote
-// the engine, a stale mirror could move the sound away from where the
-// automation put it. Edits made in the editor reach the sound the VST 3 way:
-// through the component handler, which hands them to the next process() call
-// (with no handler, the only way they can reach it, the editor writes the
-// engine as well).
+// between them, and every side reads and writes the engine's 120 settings:
+// what getParamNormalized reports is what the next block plays. A host sets a
+// parameter either through the controller (setParamNormalized, on its GUI
+// thread: heard from the next block, as VST 2's setParameter is) or through
+// process()'s parameter queues (heard from the point's frame). Many hosts
+// save the component's state right after setting parameters through the
+// controller, before any block ran; the state must already hold them. Edits
+// made in the editor are written to the engine and reported to the host as
+// gestures through the component handler.
 #pragma once
 
 #include "core/StateRecord.h"
@@ -113,7 +111,7 @@ public:
     tresult VST3_CALL setComponentHandler(IComponentHandler* handler) override;
     IPlugView* VST3_CALL createView(FIDString name) override;
 
-    // editor::Controller: the controller's settings, on the editor's thread.
+    // editor::Controller: the engine's settings, on the editor's thread.
     int32_t setting(int32_t index) const override;
     void beginGesture(int32_t index) override;
     void setSetting(int32_t index, int32_t setting) override;
@@ -132,8 +130,6 @@ private:
     tresult setControllerState(IBStream* state) override;
     tresult getControllerState(IBStream* state) override;
 
-    // Controller side: stores a setting and counts the change.
-    void showSetting(int32_t index, int32_t setting);
     // Audio thread: runs frames [from, to) of the block with the buffers the
     // host gave, missing ones standing in as silence or a discarded output.
     void runFrames(int32_t from, int32_t to);
@@ -144,11 +140,7 @@ private:
     std::atomic<uint32_t> references{1};
     core::VocoderEngine vocoder;
 
-    // Controller side. Written on the host's GUI thread, read by the editor
-    // there and by the host anywhere: single atomics.
-    std::atomic<int32_t> controllerSettings[core::kNumParams];
-    std::atomic<uint32_t> controllerChanges{0};
-    std::atomic<int32_t> controllerBand{-1};
+    // Host's GUI thread.
     std::atomic<IComponentHandler*> handler{nullptr};
     // Host's GUI thread (state calls).
     char programName[core::kProgramNameCapacity] = {};
