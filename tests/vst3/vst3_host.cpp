@@ -22,6 +22,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -65,13 +66,13 @@ Signal makeSignal(double rateHz, int32_t frames)
     const double chordHz[3] = {130.81, 164.81, 196.0};
     for (int32_t n = 0; n < frames; ++n) {
         const double t = n / rateHz;
-        const double pitch = 140.0 + 40.0 * std::sin(2.0 * M_PI * 0.7 * t);
+        const double pitch = 140.0 + 40.0 * std::sin(2.0 * std::numbers::pi * 0.7 * t);
         phase += pitch / rateHz;
         double v = 0.0;
         for (int h = 1; h <= 12; ++h) {
-            v += std::sin(2.0 * M_PI * h * phase) / h;
+            v += std::sin(2.0 * std::numbers::pi * h * phase) / h;
         }
-        const double syllable = 0.5 - 0.5 * std::cos(2.0 * M_PI * 3.0 * t);
+        const double syllable = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * 3.0 * t);
         noise = noise * 1664525u + 1013904223u;
         const double hiss = (static_cast<double>(noise >> 8) / 16777216.0 - 0.5) * 0.05;
         s.voice[static_cast<std::size_t>(n)] = static_cast<float>(0.3 * syllable * v + hiss);
