@@ -305,7 +305,9 @@ int32_t VocoderVst3::loadQueues(IParameterChanges* changes)
             continue;
         }
         const ParamID id = queue->getParameterId();
-        const int32_t count = queue->getPointCount();
+        // A block holds a point per frame at most; a queue that claims more
+        // is read that far.
+        const int32_t count = std::min(queue->getPointCount(), kMaxPoints);
         if (!isParameter(id) || count <= 0) {
             continue;
         }

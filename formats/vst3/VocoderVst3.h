@@ -155,6 +155,7 @@ private:
     // at most one per parameter) take effect at the block's end.
     static constexpr int32_t kMaxQueues = 2 * core::kNumParams;
     static constexpr int32_t kScratchFrames = 256;
+    static constexpr int32_t kMaxPoints = 1 << 16;
     struct Cursor {
         IParamValueQueue* queue;
         int32_t index;     // parameter

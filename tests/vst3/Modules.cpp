@@ -35,10 +35,10 @@ void* symbol(void* handle, const char* name)
 {
     return dlsym(handle, name);
 }
-void closeLibrary(void* handle)
-{
-    dlclose(handle);
-}
+// The modules link their C++ runtime statically; unloading one leaves the
+// runtime's emergency exception pool behind, which the leak checker of the
+// sanitizer builds reports. The host keeps the modules loaded, as many do.
+void closeLibrary(void*) {}
 std::string lastError()
 {
     const char* e = dlerror();

@@ -23,7 +23,9 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vst3test {
@@ -821,6 +823,53 @@ void checkHostile(IPluginFactory* factory, Report& r)
     }
 }
 
+// The audio thread processes blocks with parameter queues while the host's
+// GUI thread sets and reads parameters, formats texts and saves and restores
+// the state: in the thread sanitizer's build any data race shows here.
+void checkThreads(IPluginFactory* factory, Report& r)
+{
+    Instance p(factory);
+    if (!p.ok() || !p.start(44100.0, 512)) {
+        r.check(false, "threads: an instance set up");
+        return;
+    }
+    const Signal in = makeSignal(44100.0, 512);
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> blocks{0};
+    bool finite = true;
+    std::thread audio([&] {
+        Stereo out{std::vector<float>(512), std::vector<float>(512)};
+        ParameterChanges q;
+        for (uint32_t n = 0; !stop.load(std::memory_order_relaxed) || n < 20; ++n) {
+            q.clear();
+            q.add(n % 120, static_cast<int32_t>(n % 512), (n % 11) / 10.0);
+            p.block(in, out, 0, 512, &q);
+            finite = finite && allFinite(out);
+            blocks.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+    int32_t calls = 0;
+    for (uint32_t n = 0; n < 3000; ++n) {
+        const auto id = static_cast<ParamID>((n * 7) % 120);
+        p.controller->setParamNormalized(id, (n % 5) / 4.0);
+        String128 text = {};
+        p.controller->getParamStringByValue(id, p.controller->getParamNormalized(id), text);
+        if (n % 100 == 0) {
+            MemoryStream s;
+            p.component->getState(&s);
+            s.position = 0;
+            p.component->setState(&s);
+        }
+        ++calls;
+    }
+    stop.store(true, std::memory_order_relaxed);
+    audio.join();
+    r.check(finite && blocks.load() >= 20 && calls == 3000,
+            "threads: blocks with queues on an audio thread while the GUI thread sets, reads, formats, saves and "
+            "restores: all finite",
+            std::to_string(blocks.load()) + " blocks");
+}
+
 }  // namespace
 }  // namespace vst3test
 
@@ -852,6 +901,7 @@ int main(int argc, char** argv)
             }
             checkState(f, r);
             checkHostile(f, r);
+            checkThreads(f, r);
             if (editor) {
                 checkEditor(f, r);
             }
