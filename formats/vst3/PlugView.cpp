@@ -23,7 +23,7 @@ bool isOurPlatformType(FIDString type)
     return type != nullptr && std::strcmp(type, kOurPlatformType) == 0;
 }
 
-}  // namespace
+} // namespace
 
 PlugView* PlugView::create(VocoderVst3& plugin)
 {
@@ -104,7 +104,8 @@ tresult PlugView::attached(void* parent, FIDString type)
     platformTimer = startViewTimer(*this, kTickMs);
 #else
     void* loop = nullptr;
-    if (frame != nullptr && frame->queryInterface(kIRunLoopIid.bytes, &loop) == kResultOk && loop != nullptr) {
+    if (frame != nullptr && frame->queryInterface(kIRunLoopIid.bytes, &loop) == kResultOk &&
+        loop != nullptr) {
         runLoop = static_cast<IRunLoop*>(loop);
     }
     // With the host's run loop the window is served by it alone; without one
@@ -115,10 +116,11 @@ tresult PlugView::attached(void* parent, FIDString type)
     }
     isAttached = true;
     if (runLoop != nullptr) {
-        timerRegistered = runLoop->registerTimer(static_cast<ITimerHandler*>(this), kTickMs) == kResultOk;
+        timerRegistered =
+            runLoop->registerTimer(static_cast<ITimerHandler*>(this), kTickMs) == kResultOk;
         const int fd = editor->connectionFd();
-        descriptorRegistered =
-            fd >= 0 && runLoop->registerEventHandler(static_cast<IEventHandler*>(this), fd) == kResultOk;
+        descriptorRegistered = fd >= 0 && runLoop->registerEventHandler(
+                                              static_cast<IEventHandler*>(this), fd) == kResultOk;
     }
 #endif
     return kResultOk;
@@ -235,4 +237,4 @@ uintptr_t startViewTimer(PlugView&, uint32_t)
 void stopViewTimer(uintptr_t) {}
 #endif
 
-}  // namespace vst3
+} // namespace vst3

@@ -27,21 +27,21 @@ namespace vst3 {
 // IComponent with its state calls under names of their own: the controller's
 // getState and setState have the same signatures.
 class ComponentSide : public IComponent {
-public:
+  public:
     tresult VST3_CALL setState(IBStream* state) final { return setProcessorState(state); }
     tresult VST3_CALL getState(IBStream* state) final { return getProcessorState(state); }
 
-protected:
+  protected:
     virtual tresult setProcessorState(IBStream* state) = 0;
     virtual tresult getProcessorState(IBStream* state) = 0;
 };
 
 class ControllerSide : public IEditController {
-public:
+  public:
     tresult VST3_CALL setState(IBStream* state) final { return setControllerState(state); }
     tresult VST3_CALL getState(IBStream* state) final { return getControllerState(state); }
 
-protected:
+  protected:
     virtual tresult setControllerState(IBStream* state) = 0;
     virtual tresult getControllerState(IBStream* state) = 0;
 };
@@ -56,7 +56,7 @@ class VocoderVst3 final : public ComponentSide,
                           public IAudioProcessor,
                           public ControllerSide,
                           public editor::Controller {
-public:
+  public:
     // Host's thread that creates the plug-in: the engine at 44100 Hz with the
     // defaults; nothing allocates later. The reference count starts at 1.
     VocoderVst3();
@@ -77,17 +77,20 @@ public:
     tresult VST3_CALL getControllerClassId(TUID classId) override;
     tresult VST3_CALL setIoMode(IoMode mode) override;
     int32_t VST3_CALL getBusCount(MediaType type, BusDirection dir) override;
-    tresult VST3_CALL getBusInfo(MediaType type, BusDirection dir, int32_t index, BusInfo& bus) override;
+    tresult VST3_CALL getBusInfo(MediaType type, BusDirection dir, int32_t index,
+                                 BusInfo& bus) override;
     tresult VST3_CALL getRoutingInfo(RoutingInfo& inInfo, RoutingInfo& outInfo) override;
-    tresult VST3_CALL activateBus(MediaType type, BusDirection dir, int32_t index, TBool state) override;
+    tresult VST3_CALL activateBus(MediaType type, BusDirection dir, int32_t index,
+                                  TBool state) override;
     // The signal state is cleared at the next block after an activation.
     tresult VST3_CALL setActive(TBool state) override;
 
     // IAudioProcessor. The arrangement is fixed: mono modulator, mono carrier
     // on the auxiliary bus, stereo out; any other is refused.
-    tresult VST3_CALL setBusArrangements(SpeakerArrangement* inputs, int32_t numIns, SpeakerArrangement* outputs,
-                                         int32_t numOuts) override;
-    tresult VST3_CALL getBusArrangement(BusDirection dir, int32_t index, SpeakerArrangement& arr) override;
+    tresult VST3_CALL setBusArrangements(SpeakerArrangement* inputs, int32_t numIns,
+                                         SpeakerArrangement* outputs, int32_t numOuts) override;
+    tresult VST3_CALL getBusArrangement(BusDirection dir, int32_t index,
+                                        SpeakerArrangement& arr) override;
     tresult VST3_CALL canProcessSampleSize(int32_t symbolicSampleSize) override;
     uint32_t VST3_CALL getLatencySamples() override;
     // Designs the coefficient tables for the rate (never on the audio thread).
@@ -102,8 +105,10 @@ public:
     int32_t VST3_CALL getParameterCount() override;
     tresult VST3_CALL getParameterInfo(int32_t paramIndex, ParameterInfo& info) override;
     // Any thread: formatting and parsing touch nothing shared.
-    tresult VST3_CALL getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) override;
-    tresult VST3_CALL getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) override;
+    tresult VST3_CALL getParamStringByValue(ParamID id, ParamValue valueNormalized,
+                                            String128 string) override;
+    tresult VST3_CALL getParamValueByString(ParamID id, TChar* string,
+                                            ParamValue& valueNormalized) override;
     ParamValue VST3_CALL normalizedParamToPlain(ParamID id, ParamValue valueNormalized) override;
     ParamValue VST3_CALL plainParamToNormalized(ParamID id, ParamValue plainValue) override;
     ParamValue VST3_CALL getParamNormalized(ParamID id) override;
@@ -122,7 +127,7 @@ public:
     // Tests in this process, with no audio running.
     core::VocoderEngine& engine() { return vocoder; }
 
-private:
+  private:
     ~VocoderVst3();
 
     tresult setProcessorState(IBStream* state) override;
@@ -158,11 +163,11 @@ private:
     static constexpr int32_t kMaxPoints = 1 << 16;
     struct Cursor {
         IParamValueQueue* queue;
-        int32_t index;     // parameter
-        int32_t count;     // points in the queue
-        int32_t next;      // the next point not applied
-        int32_t offset;    // its frame
-        double value;      // its normalised value
+        int32_t index;  // parameter
+        int32_t count;  // points in the queue
+        int32_t next;   // the next point not applied
+        int32_t offset; // its frame
+        double value;   // its normalised value
     };
     Cursor cursors[kMaxQueues];
     const float* modulatorIn = nullptr;
@@ -173,4 +178,4 @@ private:
     float discard[kScratchFrames] = {};
 };
 
-}  // namespace vst3
+} // namespace vst3

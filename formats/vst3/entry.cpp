@@ -25,7 +25,7 @@ constexpr const char* kSubCategories = "Fx|Filter";
 constexpr const char* kVersion = "1.0.0";
 
 class Factory final : public IPluginFactory3 {
-public:
+  public:
     // Any thread: the factory is not reference counted; it is the module's.
     tresult VST3_CALL queryInterface(const TUID iid, void** object) override
     {
@@ -36,8 +36,8 @@ public:
         if (iid == nullptr) {
             return kInvalidArgument;
         }
-        if (kFUnknownIid.matches(iid) || kIPluginFactoryIid.matches(iid) || kIPluginFactory2Iid.matches(iid) ||
-            kIPluginFactory3Iid.matches(iid)) {
+        if (kFUnknownIid.matches(iid) || kIPluginFactoryIid.matches(iid) ||
+            kIPluginFactory2Iid.matches(iid) || kIPluginFactory3Iid.matches(iid)) {
             *object = static_cast<IPluginFactory3*>(this);
             return kResultOk;
         }
@@ -134,8 +134,8 @@ public:
 
 Factory factory;
 
-}  // namespace
-}  // namespace vst3
+} // namespace
+} // namespace vst3
 
 extern "C" {
 

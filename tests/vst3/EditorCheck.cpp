@@ -26,7 +26,8 @@ std::vector<uint32_t> ledPixels(const std::vector<uint32_t>& picture)
     }
     for (int y = 62; y < 62 + 16; ++y) {
         for (int x = 180; x < 180 + 32; ++x) {
-            out.push_back(picture[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)]);
+            out.push_back(
+                picture[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)]);
         }
     }
     return out;
@@ -34,7 +35,8 @@ std::vector<uint32_t> ledPixels(const std::vector<uint32_t>& picture)
 
 // Pumps the host's loop until the switch's pixels differ from (or, with
 // equal, match) the given ones, for at most a second.
-bool switchBecomes(HostWindow& host, HostFrame& frame, const std::vector<uint32_t>& than, bool equal)
+bool switchBecomes(HostWindow& host, HostFrame& frame, const std::vector<uint32_t>& than,
+                   bool equal)
 {
     for (int turn = 0; turn < 50; ++turn) {
         host.pump(frame, 20);
@@ -46,7 +48,7 @@ bool switchBecomes(HostWindow& host, HostFrame& frame, const std::vector<uint32_
     return false;
 }
 
-}  // namespace
+} // namespace
 
 void checkEditor(IPluginFactory* factory, Report& r)
 {
@@ -66,21 +68,25 @@ void checkEditor(IPluginFactory* factory, Report& r)
     }
     ViewRect size{};
     ViewRect asked{10, 20, 1000, 1000};
-    const bool types = view->isPlatformTypeSupported(host->platformType()) == kResultTrue &&
-                       view->isPlatformTypeSupported(std::strcmp(host->platformType(), kPlatformTypeHwnd) == 0
-                                                         ? kPlatformTypeX11EmbedWindowId
-                                                         : kPlatformTypeHwnd) != kResultTrue &&
-                       view->isPlatformTypeSupported(nullptr) != kResultTrue;
+    const bool types =
+        view->isPlatformTypeSupported(host->platformType()) == kResultTrue &&
+        view->isPlatformTypeSupported(std::strcmp(host->platformType(), kPlatformTypeHwnd) == 0
+                                          ? kPlatformTypeX11EmbedWindowId
+                                          : kPlatformTypeHwnd) != kResultTrue &&
+        view->isPlatformTypeSupported(nullptr) != kResultTrue;
     const bool sized = view->getSize(&size) == kResultOk && size.right - size.left == kWidth &&
                        size.bottom - size.top == kHeight && view->canResize() != kResultTrue &&
-                       view->checkSizeConstraint(&asked) == kResultTrue && asked.right - asked.left == kWidth &&
-                       asked.bottom - asked.top == kHeight && view->getSize(nullptr) != kResultOk;
-    r.check(types && sized, "editor: its platform type only; 790 x 550, not resizable", host->platformType());
+                       view->checkSizeConstraint(&asked) == kResultTrue &&
+                       asked.right - asked.left == kWidth && asked.bottom - asked.top == kHeight &&
+                       view->getSize(nullptr) != kResultOk;
+    r.check(types && sized, "editor: its platform type only; 790 x 550, not resizable",
+            host->platformType());
 
     HostFrame frame;
     view->setFrame(&frame);
     const bool refused = view->attached(nullptr, host->platformType()) != kResultOk &&
-                         view->attached(host->parent(), "NSView") != kResultOk && host->childCount() == 0;
+                         view->attached(host->parent(), "NSView") != kResultOk &&
+                         host->childCount() == 0;
     const bool attached = view->attached(host->parent(), host->platformType()) == kResultOk;
     host->pump(frame, 100);
 #if defined(_WIN32)
@@ -99,18 +105,21 @@ void checkEditor(IPluginFactory* factory, Report& r)
     const bool changed = !before.empty() && switchBecomes(*host, frame, before, false);
     p.controller->setParamNormalized(kLedParameter, 1.0);
     const bool back = changed && switchBecomes(*host, frame, before, true);
-    r.check(changed && back, "editor: a host change is shown, and undone shows the switch as it was",
-            before.empty() ? "no picture" : changed ? "not shown back" : "not shown");
+    r.check(changed && back,
+            "editor: a host change is shown, and undone shows the switch as it was",
+            before.empty() ? "no picture"
+            : changed      ? "not shown back"
+                           : "not shown");
 
     // A click on the switch is one gesture reported to the host.
     handler.edits.clear();
     host->click(kLedX, kLedY);
     host->pump(frame, 200);
-    const bool gesture = handler.edits.size() == 3 && handler.edits[0].kind == 'b' &&
-                         handler.edits[1].kind == 'p' && handler.edits[2].kind == 'e' &&
-                         handler.edits[0].id == kLedParameter && handler.edits[1].id == kLedParameter &&
-                         handler.edits[2].id == kLedParameter && handler.edits[1].value == 0.0 &&
-                         p.controller->getParamNormalized(kLedParameter) == 0.0;
+    const bool gesture =
+        handler.edits.size() == 3 && handler.edits[0].kind == 'b' && handler.edits[1].kind == 'p' &&
+        handler.edits[2].kind == 'e' && handler.edits[0].id == kLedParameter &&
+        handler.edits[1].id == kLedParameter && handler.edits[2].id == kLedParameter &&
+        handler.edits[1].value == 0.0 && p.controller->getParamNormalized(kLedParameter) == 0.0;
     r.check(gesture, "editor: a click on band 6's switch is beginEdit, performEdit(0), endEdit",
             std::to_string(handler.edits.size()) + " calls");
 
@@ -128,8 +137,9 @@ void checkEditor(IPluginFactory* factory, Report& r)
 #if !defined(_WIN32)
     churn = churn && frame.timers.size() == 1 && frame.handlers.size() == 1;
 #endif
-    r.check(churn && host->childCount() == 1, "editor: 30 removes and attaches with host changes, then attached "
-                                              "twice: one window, one timer");
+    r.check(churn && host->childCount() == 1,
+            "editor: 30 removes and attaches with host changes, then attached "
+            "twice: one window, one timer");
 
     view->removed();
     host->pump(frame, 100);
@@ -153,9 +163,11 @@ void checkEditor(IPluginFactory* factory, Report& r)
     host->pump(frame, 50);
     view->release();
     host->pump(frame, 100);
-    r.check(frame.timers.empty() && frame.handlers.empty() && host->childCount() == 0 && host->hostErrors() == 0,
-            "editor: a view released while attached unhooks itself; the host's connection saw no error");
+    r.check(frame.timers.empty() && frame.handlers.empty() && host->childCount() == 0 &&
+                host->hostErrors() == 0,
+            "editor: a view released while attached unhooks itself; the host's connection saw no "
+            "error");
     p.controller->setComponentHandler(nullptr);
 }
 
-}  // namespace vst3test
+} // namespace vst3test

@@ -33,7 +33,7 @@ tresult answer(Interface* self, const Uid& own, const TUID iid, void** object)
     return kNoInterface;
 }
 
-}  // namespace
+} // namespace
 
 tresult MemoryStream::queryInterface(const TUID iid, void** object)
 {
@@ -51,7 +51,8 @@ tresult MemoryStream::read(void* buffer, int32_t numBytes, int32_t* numBytesRead
     if (failAfter >= 0 && static_cast<int64_t>(position) >= failAfter) {
         return kInternalError;
     }
-    std::size_t n = std::min(static_cast<std::size_t>(numBytes), bytes.size() - std::min(position, bytes.size()));
+    std::size_t n = std::min(static_cast<std::size_t>(numBytes),
+                             bytes.size() - std::min(position, bytes.size()));
     if (chunk > 0) {
         n = std::min(n, static_cast<std::size_t>(chunk));
     }
@@ -87,8 +88,9 @@ tresult MemoryStream::write(void* buffer, int32_t numBytes, int32_t* numBytesWri
 
 tresult MemoryStream::seek(int64_t pos, int32_t mode, int64_t* result)
 {
-    int64_t base = mode == kSeekSet ? 0 : mode == kSeekCur ? static_cast<int64_t>(position)
-                                                            : static_cast<int64_t>(bytes.size());
+    int64_t base = mode == kSeekSet   ? 0
+                   : mode == kSeekCur ? static_cast<int64_t>(position)
+                                      : static_cast<int64_t>(bytes.size());
     const int64_t to = base + pos;
     if (to < 0) {
         return kInvalidArgument;
@@ -273,4 +275,4 @@ void HostFrame::serve(int waitMs)
     }
 }
 
-}  // namespace vst3test
+} // namespace vst3test

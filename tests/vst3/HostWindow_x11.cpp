@@ -17,7 +17,7 @@ int countError(Display*, XErrorEvent*)
 }
 
 class X11HostWindow final : public HostWindow {
-public:
+  public:
     X11HostWindow(Display* d, Window w) : display(d), window(w) {}
     ~X11HostWindow() override
     {
@@ -25,7 +25,10 @@ public:
         XCloseDisplay(display);
     }
 
-    void* parent() const override { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
+    void* parent() const override
+    {
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(window));
+    }
     const char* platformType() const override { return vst3::kPlatformTypeX11EmbedWindowId; }
 
     std::vector<Window> children()
@@ -85,7 +88,8 @@ public:
             e.xbutton.button = Button1;
             e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
             e.xbutton.same_screen = True;
-            XSendEvent(display, kids.front(), False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+            XSendEvent(display, kids.front(), False,
+                       type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
         }
         XFlush(display);
     }
@@ -105,12 +109,12 @@ public:
 
     int hostErrors() const override { return errorsSeen; }
 
-private:
+  private:
     Display* display;
     Window window;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<HostWindow> HostWindow::create(std::string& error)
 {
@@ -121,12 +125,13 @@ std::unique_ptr<HostWindow> HostWindow::create(std::string& error)
     }
     XSetErrorHandler(countError);
     const int screen = DefaultScreen(display);
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 790, 550, 0,
-                                              BlackPixel(display, screen), BlackPixel(display, screen));
+    const Window window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 790, 550, 0,
+                            BlackPixel(display, screen), BlackPixel(display, screen));
     XSelectInput(display, window, StructureNotifyMask | SubstructureNotifyMask);
     XMapWindow(display, window);
     XSync(display, False);
     return std::make_unique<X11HostWindow>(display, window);
 }
 
-}  // namespace vst3test
+} // namespace vst3test

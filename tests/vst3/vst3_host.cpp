@@ -17,13 +17,13 @@
 #include "tests/vst3/Modules.h"
 #include "tests/vst3/Report.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <numbers>
-#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +34,6 @@ namespace {
 using namespace vst3;
 
 constexpr int32_t kBands = 24;
-
 
 std::string narrow(const TChar* text, std::size_t capacity)
 {
@@ -142,8 +141,9 @@ bool anySound(const Stereo& s)
 
 // The VST 2 module as the reference: settings before the first block, every
 // change made between blocks, the blocks cut at every change's frame.
-Stereo renderVst2(const Vst2Module& module, double rateHz, const Signal& in, const std::vector<Setting>& settings,
-                  const std::vector<Change>& changes, int32_t block)
+Stereo renderVst2(const Vst2Module& module, double rateHz, const Signal& in,
+                  const std::vector<Setting>& settings, const std::vector<Change>& changes,
+                  int32_t block)
 {
     const auto frames = static_cast<int32_t>(in.voice.size());
     Stereo out{std::vector<float>(in.voice.size()), std::vector<float>(in.voice.size())};
@@ -155,19 +155,22 @@ Stereo renderVst2(const Vst2Module& module, double rateHz, const Signal& in, con
     e->dispatcher(e, vst::effSetBlockSize, 0, block, nullptr, 0.0f);
     e->dispatcher(e, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
     for (const Setting& s : settings) {
-        e->setParameter(e, s.index, core::valueFromSetting(core::addressOf(s.index).group, s.setting));
+        e->setParameter(e, s.index,
+                        core::valueFromSetting(core::addressOf(s.index).group, s.setting));
     }
     std::size_t next = 0;
     for (int32_t at = 0; at < frames;) {
         while (next < changes.size() && changes[next].frame <= at) {
             const Change& c = changes[next++];
-            e->setParameter(e, c.index, core::valueFromSetting(core::addressOf(c.index).group, c.setting));
+            e->setParameter(e, c.index,
+                            core::valueFromSetting(core::addressOf(c.index).group, c.setting));
         }
         int32_t end = std::min(frames, at + block);
         if (next < changes.size()) {
             end = std::min(end, changes[next].frame);
         }
-        float* ins[2] = {const_cast<float*>(in.voice.data()) + at, const_cast<float*>(in.carrier.data()) + at};
+        float* ins[2] = {const_cast<float*>(in.voice.data()) + at,
+                         const_cast<float*>(in.carrier.data()) + at};
         float* outs[2] = {out.left.data() + at, out.right.data() + at};
         e->processReplacing(e, ins, outs, end - at);
         at = end;
@@ -178,15 +181,16 @@ Stereo renderVst2(const Vst2Module& module, double rateHz, const Signal& in, con
 }
 
 enum class Delivery {
-    Points,   // as queue points at their offsets inside blocks of the given size
-    Between,  // through the controller between blocks cut at every change
-    Flush,    // as points of a zero-frame block before blocks cut at every change
+    Points,  // as queue points at their offsets inside blocks of the given size
+    Between, // through the controller between blocks cut at every change
+    Flush,   // as points of a zero-frame block before blocks cut at every change
 };
 
 // The VST 3 plug-in: settings through the controller before activation,
 // changes delivered as asked.
-Stereo renderVst3(IPluginFactory* factory, double rateHz, const Signal& in, const std::vector<Setting>& settings,
-                  const std::vector<Change>& changes, int32_t block, Delivery delivery)
+Stereo renderVst3(IPluginFactory* factory, double rateHz, const Signal& in,
+                  const std::vector<Setting>& settings, const std::vector<Change>& changes,
+                  int32_t block, Delivery delivery)
 {
     const auto frames = static_cast<int32_t>(in.voice.size());
     Stereo out{std::vector<float>(in.voice.size()), std::vector<float>(in.voice.size())};
@@ -195,7 +199,8 @@ Stereo renderVst3(IPluginFactory* factory, double rateHz, const Signal& in, cons
         return {};
     }
     for (const Setting& s : settings) {
-        p.controller->setParamNormalized(static_cast<ParamID>(s.index), normalized(s.index, s.setting));
+        p.controller->setParamNormalized(static_cast<ParamID>(s.index),
+                                         normalized(s.index, s.setting));
     }
     if (!p.start(rateHz)) {
         return {};
@@ -208,13 +213,15 @@ Stereo renderVst3(IPluginFactory* factory, double rateHz, const Signal& in, cons
         if (delivery == Delivery::Points) {
             while (next < changes.size() && changes[next].frame < end) {
                 const Change& c = changes[next++];
-                queue.add(static_cast<ParamID>(c.index), c.frame - at, normalized(c.index, c.setting));
+                queue.add(static_cast<ParamID>(c.index), c.frame - at,
+                          normalized(c.index, c.setting));
             }
         } else {
             while (next < changes.size() && changes[next].frame <= at) {
                 const Change& c = changes[next++];
                 if (delivery == Delivery::Between) {
-                    p.controller->setParamNormalized(static_cast<ParamID>(c.index), normalized(c.index, c.setting));
+                    p.controller->setParamNormalized(static_cast<ParamID>(c.index),
+                                                     normalized(c.index, c.setting));
                 } else {
                     queue.add(static_cast<ParamID>(c.index), 0, normalized(c.index, c.setting));
                 }
@@ -239,55 +246,67 @@ Stereo renderVst3(IPluginFactory* factory, double rateHz, const Signal& in, cons
 void checkFactory(IPluginFactory* factory, Report& r)
 {
     PFactoryInfo info{};
-    r.check(factory->getFactoryInfo(&info) == kResultOk && std::strcmp(info.vendor, "Vocoder Project") == 0 &&
+    r.check(factory->getFactoryInfo(&info) == kResultOk &&
+                std::strcmp(info.vendor, "Vocoder Project") == 0 &&
                 std::strncmp(info.url, "https://", 8) == 0 && (info.flags & kFactoryUnicode) != 0,
             "factory: vendor, URL and the Unicode flag", info.vendor);
     r.check(factory->countClasses() == 1, "factory: one class");
 
     PClassInfo c{};
     r.check(factory->getClassInfo(0, &c) == kResultOk && sameUid(c.cid, kExpectedClassId) &&
-                std::strcmp(c.category, "Audio Module Class") == 0 && std::strcmp(c.name, "Vocoder") == 0 &&
-                c.cardinality == kManyInstances,
+                std::strcmp(c.category, "Audio Module Class") == 0 &&
+                std::strcmp(c.name, "Vocoder") == 0 && c.cardinality == kManyInstances,
             "class info: the id derived from 'KwRb' and \"vocoder\", category and name", c.name);
 
     void* object = nullptr;
-    bool third = factory->queryInterface(kIPluginFactory3Iid.bytes, &object) == kResultOk && object != nullptr;
+    bool third = factory->queryInterface(kIPluginFactory3Iid.bytes, &object) == kResultOk &&
+                 object != nullptr;
     if (third) {
         auto* f3 = static_cast<IPluginFactory3*>(object);
         PClassInfo2 c2{};
         PClassInfoW cw{};
-        const bool two = f3->getClassInfo2(0, &c2) == kResultOk && sameUid(c2.cid, kExpectedClassId) &&
+        const bool two = f3->getClassInfo2(0, &c2) == kResultOk &&
+                         sameUid(c2.cid, kExpectedClassId) &&
                          std::strncmp(c2.subCategories, "Fx", 2) == 0 &&
                          std::strcmp(c2.vendor, "Vocoder Project") == 0 && c2.version[0] != '\0' &&
                          std::strncmp(c2.sdkVersion, "VST 3", 5) == 0;
-        const bool wideInfo = f3->getClassInfoUnicode(0, &cw) == kResultOk && sameUid(cw.cid, kExpectedClassId) &&
+        const bool wideInfo = f3->getClassInfoUnicode(0, &cw) == kResultOk &&
+                              sameUid(cw.cid, kExpectedClassId) &&
                               narrow(cw.name, kNameSize) == "Vocoder" &&
                               narrow(cw.vendor, kNameSize) == "Vocoder Project" &&
                               std::strcmp(cw.subCategories, c2.subCategories) == 0;
-        r.check(two && wideInfo, "class infos 2 and Unicode: subcategories \"Fx|...\", vendor, versions",
+        r.check(two && wideInfo,
+                "class infos 2 and Unicode: subcategories \"Fx|...\", vendor, versions",
                 c2.subCategories);
-        r.check(f3->getClassInfo2(1, &c2) != kResultOk && f3->getClassInfoUnicode(-1, &cw) != kResultOk &&
+        r.check(f3->getClassInfo2(1, &c2) != kResultOk &&
+                    f3->getClassInfoUnicode(-1, &cw) != kResultOk &&
                     f3->getClassInfo2(0, nullptr) != kResultOk,
                 "class infos 2 and Unicode: a bad index or a null record is refused");
         f3->release();
     }
     r.check(third, "factory: answers for IPluginFactory3");
 
-    r.check(factory->getClassInfo(1, &c) != kResultOk && factory->getClassInfo(-1, &c) != kResultOk &&
-                factory->getClassInfo(0, nullptr) != kResultOk && factory->getFactoryInfo(nullptr) != kResultOk,
+    r.check(factory->getClassInfo(1, &c) != kResultOk &&
+                factory->getClassInfo(-1, &c) != kResultOk &&
+                factory->getClassInfo(0, nullptr) != kResultOk &&
+                factory->getFactoryInfo(nullptr) != kResultOk,
             "factory: a bad index or a null record is refused");
 
     const Uid other = makeUid(1, 2, 3, 4);
     object = &object;
-    const bool wrongClass = factory->createInstance(other.bytes, kIComponentIid.bytes, &object) != kResultOk &&
-                            object == nullptr;
+    const bool wrongClass =
+        factory->createInstance(other.bytes, kIComponentIid.bytes, &object) != kResultOk &&
+        object == nullptr;
     object = &object;
-    const bool wrongIid = factory->createInstance(kExpectedClassId.bytes, other.bytes, &object) != kResultOk &&
-                          object == nullptr;
-    const bool nulls = factory->createInstance(nullptr, kIComponentIid.bytes, &object) != kResultOk &&
-                       factory->createInstance(kExpectedClassId.bytes, nullptr, &object) != kResultOk &&
-                       factory->createInstance(kExpectedClassId.bytes, kIComponentIid.bytes, nullptr) != kResultOk;
-    r.check(wrongClass && wrongIid && nulls, "createInstance: another class id, an unknown interface or nulls give nothing");
+    const bool wrongIid =
+        factory->createInstance(kExpectedClassId.bytes, other.bytes, &object) != kResultOk &&
+        object == nullptr;
+    const bool nulls =
+        factory->createInstance(nullptr, kIComponentIid.bytes, &object) != kResultOk &&
+        factory->createInstance(kExpectedClassId.bytes, nullptr, &object) != kResultOk &&
+        factory->createInstance(kExpectedClassId.bytes, kIComponentIid.bytes, nullptr) != kResultOk;
+    r.check(wrongClass && wrongIid && nulls,
+            "createInstance: another class id, an unknown interface or nulls give nothing");
 }
 
 void checkInterfaces(IPluginFactory* factory, Report& r)
@@ -298,36 +317,45 @@ void checkInterfaces(IPluginFactory* factory, Report& r)
         return;
     }
     void* object = nullptr;
-    bool back = p.controller->queryInterface(kIComponentIid.bytes, &object) == kResultOk && object == p.component;
+    bool back = p.controller->queryInterface(kIComponentIid.bytes, &object) == kResultOk &&
+                object == p.component;
     if (object != nullptr) {
         static_cast<FUnknown*>(object)->release();
     }
     object = &object;
     const Uid other = makeUid(9, 9, 9, 9);
-    const bool unknown = p.component->queryInterface(other.bytes, &object) == kNoInterface && object == nullptr;
+    const bool unknown =
+        p.component->queryInterface(other.bytes, &object) == kNoInterface && object == nullptr;
     const bool nulls = p.component->queryInterface(kIComponentIid.bytes, nullptr) != kResultOk &&
                        p.component->queryInterface(nullptr, &object) != kResultOk;
     TUID controllerId = {};
-    r.check(back && unknown && nulls && p.component->getControllerClassId(controllerId) != kResultOk,
-            "instance: one object (the controller gives back the component; no separate controller class); "
+    r.check(back && unknown && nulls &&
+                p.component->getControllerClassId(controllerId) != kResultOk,
+            "instance: one object (the controller gives back the component; no separate controller "
+            "class); "
             "unknown interfaces and nulls refused");
 
     BusInfo bus{};
-    const bool modulator = p.component->getBusInfo(kAudio, kInput, 0, bus) == kResultOk && bus.busType == kMain &&
-                           bus.channelCount == 1 && narrow(bus.name, 128) == "Modulator" &&
+    const bool modulator = p.component->getBusInfo(kAudio, kInput, 0, bus) == kResultOk &&
+                           bus.busType == kMain && bus.channelCount == 1 &&
+                           narrow(bus.name, 128) == "Modulator" &&
                            (bus.flags & kDefaultActive) != 0;
-    const bool carrier = p.component->getBusInfo(kAudio, kInput, 1, bus) == kResultOk && bus.busType == kAux &&
-                         bus.channelCount == 1 && narrow(bus.name, 128) == "Carrier";
-    const bool output = p.component->getBusInfo(kAudio, kOutput, 0, bus) == kResultOk && bus.busType == kMain &&
-                        bus.channelCount == 2;
-    const bool counts = p.component->getBusCount(kAudio, kInput) == 2 && p.component->getBusCount(kAudio, kOutput) == 1 &&
-                        p.component->getBusCount(kEvent, kInput) == 0 && p.component->getBusCount(kEvent, kOutput) == 0;
+    const bool carrier = p.component->getBusInfo(kAudio, kInput, 1, bus) == kResultOk &&
+                         bus.busType == kAux && bus.channelCount == 1 &&
+                         narrow(bus.name, 128) == "Carrier";
+    const bool output = p.component->getBusInfo(kAudio, kOutput, 0, bus) == kResultOk &&
+                        bus.busType == kMain && bus.channelCount == 2;
+    const bool counts = p.component->getBusCount(kAudio, kInput) == 2 &&
+                        p.component->getBusCount(kAudio, kOutput) == 1 &&
+                        p.component->getBusCount(kEvent, kInput) == 0 &&
+                        p.component->getBusCount(kEvent, kOutput) == 0;
     const bool bad = p.component->getBusInfo(kAudio, kInput, 2, bus) != kResultOk &&
                      p.component->getBusInfo(kAudio, kOutput, -1, bus) != kResultOk &&
                      p.component->getBusInfo(kEvent, kInput, 0, bus) != kResultOk &&
                      p.component->activateBus(kAudio, kInput, 5, 1) != kResultOk;
-    r.check(modulator && carrier && output && counts && bad,
-            "buses: main mono \"Modulator\", auxiliary mono \"Carrier\", main stereo out; no others");
+    r.check(
+        modulator && carrier && output && counts && bad,
+        "buses: main mono \"Modulator\", auxiliary mono \"Carrier\", main stereo out; no others");
 
     // setBusArrangements: ours accepted, every other refused.
     struct Case {
@@ -351,10 +379,9 @@ void checkInterfaces(IPluginFactory* factory, Report& r)
     for (const Case& c : cases) {
         auto ins = c.ins;
         auto outs = c.outs;
-        const tresult got = p.processor->setBusArrangements(ins.empty() ? nullptr : ins.data(),
-                                                            static_cast<int32_t>(ins.size()),
-                                                            outs.empty() ? nullptr : outs.data(),
-                                                            static_cast<int32_t>(outs.size()));
+        const tresult got = p.processor->setBusArrangements(
+            ins.empty() ? nullptr : ins.data(), static_cast<int32_t>(ins.size()),
+            outs.empty() ? nullptr : outs.data(), static_cast<int32_t>(outs.size()));
         if ((got == kResultTrue) != c.accepted) {
             all = false;
             wrong += std::string(c.what) + "; ";
@@ -364,12 +391,14 @@ void checkInterfaces(IPluginFactory* factory, Report& r)
     all = all && p.processor->setBusArrangements(nullptr, 2, one, 1) != kResultTrue &&
           p.processor->setBusArrangements(one, -1, one, 1) != kResultTrue;
     SpeakerArrangement arr = 0;
-    const bool asked = p.processor->getBusArrangement(kInput, 0, arr) == kResultOk && arr == kArrMono &&
-                       p.processor->getBusArrangement(kInput, 1, arr) == kResultOk && arr == kArrMono &&
-                       p.processor->getBusArrangement(kOutput, 0, arr) == kResultOk && arr == kArrStereo &&
-                       p.processor->getBusArrangement(kOutput, 1, arr) != kResultOk &&
-                       p.processor->getBusArrangement(kInput, -1, arr) != kResultOk;
-    r.check(all && asked, "bus arrangements: ours accepted, 8 others and null or negative counts refused", wrong);
+    const bool asked =
+        p.processor->getBusArrangement(kInput, 0, arr) == kResultOk && arr == kArrMono &&
+        p.processor->getBusArrangement(kInput, 1, arr) == kResultOk && arr == kArrMono &&
+        p.processor->getBusArrangement(kOutput, 0, arr) == kResultOk && arr == kArrStereo &&
+        p.processor->getBusArrangement(kOutput, 1, arr) != kResultOk &&
+        p.processor->getBusArrangement(kInput, -1, arr) != kResultOk;
+    r.check(all && asked,
+            "bus arrangements: ours accepted, 8 others and null or negative counts refused", wrong);
     r.check(p.processor->canProcessSampleSize(kSample32) == kResultTrue &&
                 p.processor->canProcessSampleSize(kSample64) != kResultTrue &&
                 p.processor->getLatencySamples() == 0,
@@ -396,9 +425,10 @@ void checkParameters(IPluginFactory* factory, Report& r)
         const int32_t g = i / kBands;
         const int32_t b = i % kBands;
         const std::string title = "Band " + std::to_string(b + 1) + " " + titles[g];
-        const bool ok = c->getParameterInfo(i, info) == kResultOk && info.id == static_cast<ParamID>(i) &&
-                        narrow(info.title, 128) == title && narrow(info.units, 128) == units[g] &&
-                        info.stepCount == steps[g] && (info.flags & kCanAutomate) != 0 &&
+        const bool ok = c->getParameterInfo(i, info) == kResultOk &&
+                        info.id == static_cast<ParamID>(i) && narrow(info.title, 128) == title &&
+                        narrow(info.units, 128) == units[g] && info.stepCount == steps[g] &&
+                        (info.flags & kCanAutomate) != 0 &&
                         info.defaultNormalizedValue == c->getParamNormalized(info.id);
         if (!ok && infos) {
             firstBad = std::to_string(i) + " " + narrow(info.title, 128);
@@ -406,17 +436,23 @@ void checkParameters(IPluginFactory* factory, Report& r)
         infos = infos && ok;
     }
     ParameterInfo info{};
-    r.check(infos && c->getParameterInfo(120, info) != kResultOk && c->getParameterInfo(-1, info) != kResultOk,
-            "parameters: ids 0..119, band-naming titles, units, step counts 1/200/200/100/100, defaults; "
+    r.check(infos && c->getParameterInfo(120, info) != kResultOk &&
+                c->getParameterInfo(-1, info) != kResultOk,
+            "parameters: ids 0..119, band-naming titles, units, step counts 1/200/200/100/100, "
+            "defaults; "
             "indices outside refused",
             firstBad);
 
     // The defaults as the design has them: on, both frequencies at 8 + 8b,
     // pan centred, volume 80.
-    const bool defaults = c->getParamNormalized(0) == 1.0 && c->normalizedParamToPlain(24 + 3, c->getParamNormalized(24 + 3)) == 32.0 &&
-                          c->normalizedParamToPlain(48 + 23, c->getParamNormalized(48 + 23)) == 192.0 &&
-                          c->getParamNormalized(72) == 0.5 && c->normalizedParamToPlain(96, c->getParamNormalized(96)) == 80.0;
-    r.check(defaults, "parameters: defaults (on; frequencies at grid 8 + 8 x band; pan centre; volume 80)");
+    const bool defaults =
+        c->getParamNormalized(0) == 1.0 &&
+        c->normalizedParamToPlain(24 + 3, c->getParamNormalized(24 + 3)) == 32.0 &&
+        c->normalizedParamToPlain(48 + 23, c->getParamNormalized(48 + 23)) == 192.0 &&
+        c->getParamNormalized(72) == 0.5 &&
+        c->normalizedParamToPlain(96, c->getParamNormalized(96)) == 80.0;
+    r.check(defaults,
+            "parameters: defaults (on; frequencies at grid 8 + 8 x band; pan centre; volume 80)");
 
     // Texts with units, exactly as the status line shows them.
     struct Text {
@@ -424,14 +460,16 @@ void checkParameters(IPluginFactory* factory, Report& r)
         int32_t setting;
         const char* text;
     };
-    const Text texts[] = {{0, 0, "Off"},      {0, 1, "On"},          {24, 0, "60 Hz"},   {48, 200, "16000 Hz"},
-                          {72, -50, "50L"},   {72, 0, "Ctr"},        {72, 25, "25R"},    {96, 0, "-inf dB"},
-                          {96, 80, "0.0 dB"}, {96, 100, "10.0 dB"}};
+    const Text texts[] = {{0, 0, "Off"},         {0, 1, "On"},       {24, 0, "60 Hz"},
+                          {48, 200, "16000 Hz"}, {72, -50, "50L"},   {72, 0, "Ctr"},
+                          {72, 25, "25R"},       {96, 0, "-inf dB"}, {96, 80, "0.0 dB"},
+                          {96, 100, "10.0 dB"}};
     bool shown = true;
     std::string badText;
     for (const Text& t : texts) {
         String128 s = {};
-        if (c->getParamStringByValue(static_cast<ParamID>(t.index), normalized(t.index, t.setting), s) != kResultOk ||
+        if (c->getParamStringByValue(static_cast<ParamID>(t.index), normalized(t.index, t.setting),
+                                     s) != kResultOk ||
             narrow(s, 128) != t.text) {
             shown = false;
             badText += narrow(s, 128) + " for " + t.text + "; ";
@@ -451,23 +489,27 @@ void checkParameters(IPluginFactory* factory, Report& r)
             ParamValue back = -1.0;
             if (c->getParamStringByValue(id, v, s) != kResultOk ||
                 c->getParamValueByString(id, s, back) != kResultOk || back != v ||
-                c->plainParamToNormalized(id, plainMin + k) != v || c->normalizedParamToPlain(id, v) != plainMin + k) {
+                c->plainParamToNormalized(id, plainMin + k) != v ||
+                c->normalizedParamToPlain(id, v) != plainMin + k) {
                 roundTrip = false;
                 badRound = narrow(s, 128);
                 break;
             }
         }
     }
-    r.check(roundTrip, "parameter texts and plain values: all 602 settings of the five groups round-trip", badRound);
+    r.check(roundTrip,
+            "parameter texts and plain values: all 602 settings of the five groups round-trip",
+            badRound);
 
     // Lenient parsing, and texts that are none of the settings.
     struct Parse {
         int32_t index;
         const char* text;
-        int32_t setting;  // -999: refused
+        int32_t setting; // -999: refused
     };
-    const Parse parses[] = {{0, "off", 0},      {0, "ON", 1},       {72, "-25", -25}, {72, "25L", -25},
-                            {96, "-inf", 0},    {24, "banana", -999}, {96, "", -999}};
+    const Parse parses[] = {{0, "off", 0},    {0, "ON", 1},    {72, "-25", -25},
+                            {72, "25L", -25}, {96, "-inf", 0}, {24, "banana", -999},
+                            {96, "", -999}};
     bool parsed = true;
     std::string badParse;
     for (const Parse& q : parses) {
@@ -490,8 +532,10 @@ void checkParameters(IPluginFactory* factory, Report& r)
              c->getParamValueByString(24, nullptr, v) != kResultOk &&
              c->getParamValueByString(120, wide("1").data(), v) != kResultOk &&
              c->getParamStringByValue(24, 0.5, nullptr) != kResultOk && v == 0.5;
-    r.check(parsed, "parameter texts: lenient parsing; nonsense, non-ASCII, overlong, null and bad ids refused",
-            badParse);
+    r.check(
+        parsed,
+        "parameter texts: lenient parsing; nonsense, non-ASCII, overlong, null and bad ids refused",
+        badParse);
 
     // Host values outside the range, NaN and ids outside 0..119.
     struct Set {
@@ -500,7 +544,7 @@ void checkParameters(IPluginFactory* factory, Report& r)
         double expected;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const Set sets[] = {{24, 0.25, 0.25}, {24, -1.0, 0.0}, {24, 2.0, 1.0},  {24, nan, 0.0},
+    const Set sets[] = {{24, 0.25, 0.25}, {24, -1.0, 0.0},   {24, 2.0, 1.0},   {24, nan, 0.0},
                         {72, 0.26, 0.26}, {72, 0.264, 0.26}, {96, 1e300, 1.0}, {0, 0.4, 0.0}};
     bool clamped = true;
     for (const Set& s : sets) {
@@ -508,8 +552,9 @@ void checkParameters(IPluginFactory* factory, Report& r)
         clamped = clamped && c->getParamNormalized(s.id) == s.expected;
     }
     clamped = clamped && c->setParamNormalized(120, 0.5) != kResultOk &&
-              c->setParamNormalized(0xFFFFFFFFu, 0.5) != kResultOk && c->getParamNormalized(120) == 0.0 &&
-              c->plainParamToNormalized(24, nan) == 0.0 && c->plainParamToNormalized(24, 1e300) == 1.0 &&
+              c->setParamNormalized(0xFFFFFFFFu, 0.5) != kResultOk &&
+              c->getParamNormalized(120) == 0.0 && c->plainParamToNormalized(24, nan) == 0.0 &&
+              c->plainParamToNormalized(24, 1e300) == 1.0 &&
               c->plainParamToNormalized(72, -1e300) == 0.0;
     r.check(clamped, "parameters: values stepped and clamped, NaN the lowest, ids outside refused");
 }
@@ -517,28 +562,33 @@ void checkParameters(IPluginFactory* factory, Report& r)
 // Settings every render case sets (band 3 off, band 1's synthesis frequency
 // at 50, band 5's analysis at 100, band 2 at 40 left, band 10 at volume 95,
 // band 24 at 60).
-const std::vector<Setting> kSettings = {{2, 0}, {24, 50}, {52, 100}, {73, -40}, {105, 95}, {119, 60}};
+const std::vector<Setting> kSettings = {{2, 0},    {24, 50},  {52, 100},
+                                        {73, -40}, {105, 95}, {119, 60}};
 
 void checkRenders(IPluginFactory* factory, const Vst2Module& vst2, Report& r)
 {
     for (double rate : {44100.0, 48000.0}) {
         const Signal in = makeSignal(rate, static_cast<int32_t>(rate * 1.5));
         const std::string at = std::to_string(static_cast<int>(rate)) + " Hz";
-        for (const auto* settings : {&kSettings, static_cast<const std::vector<Setting>*>(nullptr)}) {
+        for (const auto* settings :
+             {&kSettings, static_cast<const std::vector<Setting>*>(nullptr)}) {
             const std::vector<Setting> s = settings != nullptr ? *settings : std::vector<Setting>{};
             const Stereo reference = renderVst2(vst2, rate, in, s, {}, 512);
             const Stereo got = renderVst3(factory, rate, in, s, {}, 512, Delivery::Points);
             const int64_t d = firstDifference(reference, got);
             r.check(d < 0 && anySound(got),
-                    "render at " + at + (settings != nullptr ? " with six settings" : " at the defaults") +
+                    "render at " + at +
+                        (settings != nullptr ? " with six settings" : " at the defaults") +
                         ": equal to the VST 2 module bit for bit",
                     d >= 0 ? "first difference at frame " + std::to_string(d) : "");
         }
         // Blocks of any size give the same.
-        const Stereo byBlocks = renderVst3(factory, rate, in, kSettings, {}, 4096, Delivery::Points);
+        const Stereo byBlocks =
+            renderVst3(factory, rate, in, kSettings, {}, 4096, Delivery::Points);
         const Stereo byOdd = renderVst3(factory, rate, in, kSettings, {}, 37, Delivery::Points);
         const int64_t d = firstDifference(byBlocks, byOdd);
-        r.check(d < 0, "render at " + at + ": blocks of 4096 and of 37 frames equal", std::to_string(d));
+        r.check(d < 0, "render at " + at + ": blocks of 4096 and of 37 frames equal",
+                std::to_string(d));
     }
 }
 
@@ -550,24 +600,29 @@ void checkSampleAccurate(IPluginFactory* factory, const Vst2Module& vst2, Report
     // one parameter (3000, 3001), several at one frame (100), and a band
     // switched off and on again.
     const std::vector<Change> changes = {
-        {100, 96, 60},   {100, 73, -30}, {777, 28, 30},  {1024, 2, 0},   {1500, 55, 150},
-        {3000, 55, 20},  {3001, 55, 180}, {5000, 2, 1},   {9999, 119, 100}, {20000, 0, 0},
-        {20000, 24, 200}, {30001, 72, 50},
+        {100, 96, 60},    {100, 73, -30}, {777, 28, 30},    {1024, 2, 0},
+        {1500, 55, 150},  {3000, 55, 20}, {3001, 55, 180},  {5000, 2, 1},
+        {9999, 119, 100}, {20000, 0, 0},  {20000, 24, 200}, {30001, 72, 50},
     };
     const Stereo reference = renderVst2(vst2, rate, in, kSettings, changes, 512);
     const Stereo points = renderVst3(factory, rate, in, kSettings, changes, 512, Delivery::Points);
-    const Stereo between = renderVst3(factory, rate, in, kSettings, changes, 512, Delivery::Between);
+    const Stereo between =
+        renderVst3(factory, rate, in, kSettings, changes, 512, Delivery::Between);
     const Stereo flushed = renderVst3(factory, rate, in, kSettings, changes, 512, Delivery::Flush);
     const Stereo unchanged = renderVst3(factory, rate, in, kSettings, {}, 512, Delivery::Points);
     int64_t d = firstDifference(reference, points);
-    r.check(d < 0, "sample-accurate: 12 changes as queue points inside blocks of 512 equal the VST 2 module "
-                   "with the same changes made between blocks cut at their frames",
-            std::to_string(d));
+    r.check(
+        d < 0,
+        "sample-accurate: 12 changes as queue points inside blocks of 512 equal the VST 2 module "
+        "with the same changes made between blocks cut at their frames",
+        std::to_string(d));
     d = firstDifference(reference, between);
-    r.check(d < 0, "sample-accurate: the same changes through the controller between blocks equal it too",
+    r.check(d < 0,
+            "sample-accurate: the same changes through the controller between blocks equal it too",
             std::to_string(d));
     d = firstDifference(reference, flushed);
-    r.check(d < 0, "parameter flush: the changes in zero-frame blocks before each cut equal it too", std::to_string(d));
+    r.check(d < 0, "parameter flush: the changes in zero-frame blocks before each cut equal it too",
+            std::to_string(d));
     r.check(firstDifference(points, unchanged) == 100,
             "sample-accurate: the first change is heard from its frame (100), not before");
 }
@@ -590,7 +645,8 @@ void checkState(IPluginFactory* factory, Report& r)
         return;
     }
     for (const Setting& s : kSettings) {
-        a.controller->setParamNormalized(static_cast<ParamID>(s.index), normalized(s.index, s.setting));
+        a.controller->setParamNormalized(static_cast<ParamID>(s.index),
+                                         normalized(s.index, s.setting));
     }
     const std::vector<uint8_t> saved = stateOf(a.component);
     r.check(saved.size() == core::kStateRecordSize && std::memcmp(saved.data(), "VcdS", 4) == 0,
@@ -606,13 +662,15 @@ void checkState(IPluginFactory* factory, Report& r)
         same = a.controller->getParamNormalized(static_cast<ParamID>(i)) ==
                b.controller->getParamNormalized(static_cast<ParamID>(i));
     }
-    r.check(same, "state: restored in another instance (read 7 bytes at a time), every parameter equal");
+    r.check(same,
+            "state: restored in another instance (read 7 bytes at a time), every parameter equal");
 
     MemoryStream again(saved);
     r.check(b.controller->setComponentState(&again) == kResultOk && stateOf(b.component) == saved,
             "state: setComponentState takes the same record");
     MemoryStream controllerState;
-    r.check(a.controller->getState(&controllerState) == kResultOk && b.controller->setState(&controllerState) == kResultOk,
+    r.check(a.controller->getState(&controllerState) == kResultOk &&
+                b.controller->setState(&controllerState) == kResultOk,
             "state: the controller's own state (empty) is written and taken");
 
     // Bad streams change nothing.
@@ -622,7 +680,7 @@ void checkState(IPluginFactory* factory, Report& r)
         return v;
     };
     std::vector<uint8_t> badSetting = saved;
-    badSetting[12 + 4 * 24] = 201;  // band 1's synthesis frequency past 200
+    badSetting[12 + 4 * 24] = 201; // band 1's synthesis frequency past 200
     std::vector<uint8_t> unterminated = saved;
     std::memset(unterminated.data() + 492, 'x', 40);
     struct Bad {
@@ -633,7 +691,13 @@ void checkState(IPluginFactory* factory, Report& r)
     const Bad bads[] = {
         {"empty", {}, -1},
         {"truncated by one byte", std::vector<uint8_t>(saved.begin(), saved.end() - 1), -1},
-        {"one byte too many", [&] { auto v = saved; v.push_back(0); return v; }(), -1},
+        {"one byte too many",
+         [&] {
+             auto v = saved;
+             v.push_back(0);
+             return v;
+         }(),
+         -1},
         {"huge (1 MB)", std::vector<uint8_t>(1 << 20, 0), -1},
         {"wrong magic", with(0, 'X'), -1},
         {"wrong version", with(4, 2), -1},
@@ -654,8 +718,8 @@ void checkState(IPluginFactory* factory, Report& r)
         s.failAfter = bad.failAfter;
         MemoryStream s2(bad.bytes);
         s2.failAfter = bad.failAfter;
-        if (b.component->setState(&s) == kResultOk || b.controller->setComponentState(&s2) == kResultOk ||
-            stateOf(b.component) != before) {
+        if (b.component->setState(&s) == kResultOk ||
+            b.controller->setComponentState(&s2) == kResultOk || stateOf(b.component) != before) {
             refused = false;
             accepted += std::string(bad.what) + "; ";
         }
@@ -663,11 +727,14 @@ void checkState(IPluginFactory* factory, Report& r)
     MemoryStream lying(saved);
     lying.overReport = true;
     b.component->setState(&lying);
-    refused = refused && b.component->setState(nullptr) != kResultOk && b.component->getState(nullptr) != kResultOk &&
+    refused = refused && b.component->setState(nullptr) != kResultOk &&
+              b.component->getState(nullptr) != kResultOk &&
               b.controller->setComponentState(nullptr) != kResultOk;
-    r.check(refused, "state: 10 bad streams (empty, truncated, too long, huge, wrong magic, version or count, "
-                     "a bad setting, no terminator, a failing read) and null refused without change",
-            accepted);
+    r.check(
+        refused,
+        "state: 10 bad streams (empty, truncated, too long, huge, wrong magic, version or count, "
+        "a bad setting, no terminator, a failing read) and null refused without change",
+        accepted);
     r.check(stateOf(b.component).size() == core::kStateRecordSize,
             "state: a stream that reports more bytes than asked for leaves a valid state");
 }
@@ -706,14 +773,16 @@ void checkHostile(IPluginFactory* factory, Report& r)
         p.processor->setProcessing(0);
         p.block(in, out, 1024, 512, nullptr);
         r.check(early && activeSetup && allFinite(out) && anySound(out),
-                "call order: process before set-up, setActive twice, set-up while active, process after "
+                "call order: process before set-up, setActive twice, set-up while active, process "
+                "after "
                 "deactivation: sound, all finite");
     }
     {
         // Rates the VST 2 face's grid holds, and rates refused.
         bool fine = true;
         std::string bad;
-        for (double rate : {8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 44123.45}) {
+        for (double rate :
+             {8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 44123.45}) {
             Instance p(factory);
             const Signal s = makeSignal(rate, 8192);
             Stereo out{std::vector<float>(8192), std::vector<float>(8192)};
@@ -741,7 +810,8 @@ void checkHostile(IPluginFactory* factory, Report& r)
         Stereo out{std::vector<float>(4096), std::vector<float>(4096)};
         p.block(in, out, 0, 1024, nullptr);
         r.check(refused && allFinite(out) && anySound(out),
-                "set-up: rates 0, negative, NaN, infinite and huge and 64-bit samples refused; the plug-in plays on");
+                "set-up: rates 0, negative, NaN, infinite and huge and 64-bit samples refused; the "
+                "plug-in plays on");
     }
     {
         // Missing buffers and buses, negative and zero frames, 64-bit blocks.
@@ -762,15 +832,17 @@ void checkHostile(IPluginFactory* factory, Report& r)
         AudioBusBuffers noChannels[1] = {};
         noChannels[0].numChannels = 2;
         noChannels[0].channelBuffers32 = nullptr;
-        bool fine = processWith(p, 1024, nullptr, 0, outs, 1, nullptr) == kResultOk;  // no inputs at all
+        bool fine =
+            processWith(p, 1024, nullptr, 0, outs, 1, nullptr) == kResultOk; // no inputs at all
         fine = fine && l[0] != 7.0f;
-        fine = fine && processWith(p, 1024, ins, 1, outs, 1, nullptr) == kResultOk;  // no carrier bus
-        fine = fine && processWith(p, 1024, ins, 2, nullptr, 0, nullptr) == kResultOk;  // no outputs
+        fine =
+            fine && processWith(p, 1024, ins, 1, outs, 1, nullptr) == kResultOk; // no carrier bus
+        fine = fine && processWith(p, 1024, ins, 2, nullptr, 0, nullptr) == kResultOk; // no outputs
         fine = fine && processWith(p, 1024, ins, 2, noChannels, 1, nullptr) == kResultOk;
         fine = fine && processWith(p, 0, nullptr, 0, nullptr, 0, nullptr) == kResultOk;
         fine = fine && processWith(p, -5, ins, 2, outs, 1, nullptr) == kResultOk;
         fine = fine && processWith(p, 1024, ins, 2, outs, 1, nullptr, kSample64) != kResultOk;
-        outs[0].numChannels = 1;  // one output channel: the other side is discarded
+        outs[0].numChannels = 1; // one output channel: the other side is discarded
         fine = fine && processWith(p, 1024, ins, 2, outs, 1, nullptr) == kResultOk;
         // In place: the outputs over the inputs.
         float* inPlace[2] = {m.data(), c.data()};
@@ -781,8 +853,9 @@ void checkHostile(IPluginFactory* factory, Report& r)
         for (std::size_t n = 0; n < 1024; ++n) {
             finite = finite && std::isfinite(l[n]) && std::isfinite(rr[n]) && std::isfinite(m[n]);
         }
-        r.check(fine && finite, "buffers: no inputs, no carrier bus, no outputs, null channels, one output "
-                                "channel, in place, zero or negative frames, 64-bit: no fault, all finite");
+        r.check(fine && finite,
+                "buffers: no inputs, no carrier bus, no outputs, null channels, one output "
+                "channel, in place, zero or negative frames, 64-bit: no fault, all finite");
     }
     {
         // Hostile parameter queues: ids outside, NaN and out-of-range values,
@@ -795,11 +868,12 @@ void checkHostile(IPluginFactory* factory, Report& r)
         q.add(0xFFFFFFFFu, 10, 0.5);
         q.add(24, -100, std::numeric_limits<double>::quiet_NaN());
         q.add(48, 600, 2.0);
-        q.add(48, 100, -1.0);  // unsorted after 600
+        q.add(48, 100, -1.0); // unsorted after 600
         q.add(72, 1 << 30, 1.0);
         q.add(96, 5, std::numeric_limits<double>::infinity());
         bool fine = p.block(in, out, 0, 512, &q) == kResultOk;
-        fine = fine && p.controller->getParamNormalized(24) == 0.0 && p.controller->getParamNormalized(72) == 1.0 &&
+        fine = fine && p.controller->getParamNormalized(24) == 0.0 &&
+               p.controller->getParamNormalized(72) == 1.0 &&
                p.controller->getParamNormalized(96) == 1.0;
         ParameterChanges many;
         for (uint32_t i = 0; i < 1000; ++i) {
@@ -808,17 +882,19 @@ void checkHostile(IPluginFactory* factory, Report& r)
         fine = fine && p.block(in, out, 512, 512, &many) == kResultOk;
         many.nullQueues = true;
         fine = fine && p.block(in, out, 1024, 512, &many) == kResultOk;
-        r.check(fine && allFinite(out), "parameter queues: bad ids, NaN and infinite values, unsorted and "
-                                        "out-of-block offsets, 1000 queues, null queues: no fault, values clamped");
+        r.check(fine && allFinite(out),
+                "parameter queues: bad ids, NaN and infinite values, unsorted and "
+                "out-of-block offsets, 1000 queues, null queues: no fault, values clamped");
     }
     {
         Instance p(factory);
         ViewRect rect{};
         IPlugView* none = p.controller->createView(nullptr);
         IPlugView* other = p.controller->createView("other");
-        r.check(none == nullptr && other == nullptr && p.component->initialize(nullptr) == kResultOk &&
-                    p.controller->setComponentHandler(nullptr) == kResultOk,
-                "nulls: createView of no name or another name gives nothing; a null handler is taken");
+        r.check(
+            none == nullptr && other == nullptr && p.component->initialize(nullptr) == kResultOk &&
+                p.controller->setComponentHandler(nullptr) == kResultOk,
+            "nulls: createView of no name or another name gives nothing; a null handler is taken");
         (void)rect;
     }
 }
@@ -865,13 +941,14 @@ void checkThreads(IPluginFactory* factory, Report& r)
     stop.store(true, std::memory_order_relaxed);
     audio.join();
     r.check(finite && blocks.load() >= 20 && calls == 3000,
-            "threads: blocks with queues on an audio thread while the GUI thread sets, reads, formats, saves and "
+            "threads: blocks with queues on an audio thread while the GUI thread sets, reads, "
+            "formats, saves and "
             "restores: all finite",
             std::to_string(blocks.load()) + " blocks");
 }
 
-}  // namespace
-}  // namespace vst3test
+} // namespace
+} // namespace vst3test
 
 int main(int argc, char** argv)
 {
