@@ -18,7 +18,7 @@ namespace vst3 {
 class VocoderVst3;
 
 class PlugView final : public IPlugView, public ITimerHandler, public IEventHandler {
-  public:
+public:
     // Host's GUI thread: the view of the plug-in, holding a reference to it;
     // null when there is no memory for it. The reference count starts at 1.
     static PlugView* create(VocoderVst3& plugin);
@@ -54,7 +54,7 @@ class PlugView final : public IPlugView, public ITimerHandler, public IEventHand
     // Host's GUI thread: the platform timer's tick (Windows).
     void tick();
 
-  private:
+private:
     PlugView(VocoderVst3& plugin, std::unique_ptr<editor::EditorView> editor);
     ~PlugView();
     void detach();

@@ -27,21 +27,21 @@ namespace vst3 {
 // IComponent with its state calls under names of their own: the controller's
 // getState and setState have the same signatures.
 class ComponentSide : public IComponent {
-  public:
+public:
     tresult VST3_CALL setState(IBStream* state) final { return setProcessorState(state); }
     tresult VST3_CALL getState(IBStream* state) final { return getProcessorState(state); }
 
-  protected:
+protected:
     virtual tresult setProcessorState(IBStream* state) = 0;
     virtual tresult getProcessorState(IBStream* state) = 0;
 };
 
 class ControllerSide : public IEditController {
-  public:
+public:
     tresult VST3_CALL setState(IBStream* state) final { return setControllerState(state); }
     tresult VST3_CALL getState(IBStream* state) final { return getControllerState(state); }
 
-  protected:
+protected:
     virtual tresult setControllerState(IBStream* state) = 0;
     virtual tresult getControllerState(IBStream* state) = 0;
 };
@@ -56,7 +56,7 @@ class VocoderVst3 final : public ComponentSide,
                           public IAudioProcessor,
                           public ControllerSide,
                           public editor::Controller {
-  public:
+public:
     // Host's thread that creates the plug-in: the engine at 44100 Hz with the
     // defaults; nothing allocates later. The reference count starts at 1.
     VocoderVst3();
@@ -127,7 +127,7 @@ class VocoderVst3 final : public ComponentSide,
     // Tests in this process, with no audio running.
     core::VocoderEngine& engine() { return vocoder; }
 
-  private:
+private:
     ~VocoderVst3();
 
     tresult setProcessorState(IBStream* state) override;

@@ -25,7 +25,7 @@ constexpr const char* kSubCategories = "Fx|Filter";
 constexpr const char* kVersion = "1.0.0";
 
 class Factory final : public IPluginFactory3 {
-  public:
+public:
     // Any thread: the factory is not reference counted; it is the module's.
     tresult VST3_CALL queryInterface(const TUID iid, void** object) override
     {

@@ -97,7 +97,7 @@ constexpr Uid makeUid(uint32_t l1, uint32_t l2, uint32_t l3, uint32_t l4)
 // --- the base interface ---------------------------------------------------------
 
 class FUnknown {
-  public:
+public:
     virtual tresult VST3_CALL queryInterface(const TUID iid, void** object) = 0;
     virtual uint32_t VST3_CALL addRef() = 0;
     virtual uint32_t VST3_CALL release() = 0;
@@ -160,7 +160,7 @@ enum ClassFlags : uint32_t {
 };
 
 class IPluginFactory : public FUnknown {
-  public:
+public:
     virtual tresult VST3_CALL getFactoryInfo(PFactoryInfo* info) = 0;
     virtual int32_t VST3_CALL countClasses() = 0;
     virtual tresult VST3_CALL getClassInfo(int32_t index, PClassInfo* info) = 0;
@@ -169,20 +169,20 @@ class IPluginFactory : public FUnknown {
 constexpr Uid kIPluginFactoryIid = makeUid(0x7A4D811C, 0x52114A1F, 0xAED9D2EE, 0x0B43BF9F);
 
 class IPluginFactory2 : public IPluginFactory {
-  public:
+public:
     virtual tresult VST3_CALL getClassInfo2(int32_t index, PClassInfo2* info) = 0;
 };
 constexpr Uid kIPluginFactory2Iid = makeUid(0x0007B650, 0xF24B4C0B, 0xA464EDB9, 0xF00B2ABB);
 
 class IPluginFactory3 : public IPluginFactory2 {
-  public:
+public:
     virtual tresult VST3_CALL getClassInfoUnicode(int32_t index, PClassInfoW* info) = 0;
     virtual tresult VST3_CALL setHostContext(FUnknown* context) = 0;
 };
 constexpr Uid kIPluginFactory3Iid = makeUid(0x4555A2AB, 0xC1234E57, 0x9B122910, 0x36878931);
 
 class IPluginBase : public FUnknown {
-  public:
+public:
     virtual tresult VST3_CALL initialize(FUnknown* context) = 0;
     virtual tresult VST3_CALL terminate() = 0;
 };
@@ -191,7 +191,7 @@ constexpr Uid kIPluginBaseIid = makeUid(0x22888DDB, 0x156E45AE, 0x8358B348, 0x08
 // --- streams -----------------------------------------------------------------
 
 class IBStream : public FUnknown {
-  public:
+public:
     enum SeekMode : int32_t { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
     virtual tresult VST3_CALL read(void* buffer, int32_t numBytes, int32_t* numBytesRead) = 0;
     virtual tresult VST3_CALL write(void* buffer, int32_t numBytes, int32_t* numBytesWritten) = 0;
@@ -232,7 +232,7 @@ constexpr SpeakerArrangement kArrMono = kSpeakerM;
 constexpr SpeakerArrangement kArrStereo = kSpeakerL | kSpeakerR;
 
 class IComponent : public IPluginBase {
-  public:
+public:
     virtual tresult VST3_CALL getControllerClassId(TUID classId) = 0;
     virtual tresult VST3_CALL setIoMode(IoMode mode) = 0;
     virtual int32_t VST3_CALL getBusCount(MediaType type, BusDirection dir) = 0;
@@ -267,7 +267,7 @@ struct AudioBusBuffers {
 };
 
 class IParamValueQueue : public FUnknown {
-  public:
+public:
     virtual ParamID VST3_CALL getParameterId() = 0;
     virtual int32_t VST3_CALL getPointCount() = 0;
     virtual tresult VST3_CALL getPoint(int32_t index, int32_t& sampleOffset, ParamValue& value) = 0;
@@ -276,7 +276,7 @@ class IParamValueQueue : public FUnknown {
 constexpr Uid kIParamValueQueueIid = makeUid(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
 
 class IParameterChanges : public FUnknown {
-  public:
+public:
     virtual int32_t VST3_CALL getParameterCount() = 0;
     virtual IParamValueQueue* VST3_CALL getParameterData(int32_t index) = 0;
     virtual IParamValueQueue* VST3_CALL addParameterData(const ParamID& id, int32_t& index) = 0;
@@ -302,7 +302,7 @@ struct ProcessData {
 };
 
 class IAudioProcessor : public FUnknown {
-  public:
+public:
     virtual tresult VST3_CALL setBusArrangements(SpeakerArrangement* inputs, int32_t numIns,
                                                  SpeakerArrangement* outputs, int32_t numOuts) = 0;
     virtual tresult VST3_CALL getBusArrangement(BusDirection dir, int32_t index,
@@ -337,7 +337,7 @@ enum ParameterFlags : int32_t {
 constexpr UnitID kRootUnitId = 0;
 
 class IComponentHandler : public FUnknown {
-  public:
+public:
     virtual tresult VST3_CALL beginEdit(ParamID id) = 0;
     virtual tresult VST3_CALL performEdit(ParamID id, ParamValue valueNormalized) = 0;
     virtual tresult VST3_CALL endEdit(ParamID id) = 0;
@@ -349,7 +349,7 @@ enum RestartFlags : int32_t { kParamValuesChanged = 1 << 2 };
 class IPlugView;
 
 class IEditController : public IPluginBase {
-  public:
+public:
     virtual tresult VST3_CALL setComponentState(IBStream* state) = 0;
     virtual tresult VST3_CALL setState(IBStream* state) = 0;
     virtual tresult VST3_CALL getState(IBStream* state) = 0;
@@ -384,7 +384,7 @@ constexpr const char* kViewTypeEditor = "editor";
 class IPlugFrame;
 
 class IPlugView : public FUnknown {
-  public:
+public:
     virtual tresult VST3_CALL isPlatformTypeSupported(FIDString type) = 0;
     virtual tresult VST3_CALL attached(void* parent, FIDString type) = 0;
     virtual tresult VST3_CALL removed() = 0;
@@ -401,7 +401,7 @@ class IPlugView : public FUnknown {
 constexpr Uid kIPlugViewIid = makeUid(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
 
 class IPlugFrame : public FUnknown {
-  public:
+public:
     virtual tresult VST3_CALL resizeView(IPlugView* view, ViewRect* newSize) = 0;
 };
 constexpr Uid kIPlugFrameIid = makeUid(0x367FAF01, 0xAFA94693, 0x8D4DA2A0, 0xED0882A3);
@@ -412,19 +412,19 @@ using FileDescriptor = int;
 using TimerInterval = uint64_t; // milliseconds
 
 class IEventHandler : public FUnknown {
-  public:
+public:
     virtual void VST3_CALL onFDIsSet(FileDescriptor fd) = 0;
 };
 constexpr Uid kIEventHandlerIid = makeUid(0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983);
 
 class ITimerHandler : public FUnknown {
-  public:
+public:
     virtual void VST3_CALL onTimer() = 0;
 };
 constexpr Uid kITimerHandlerIid = makeUid(0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9);
 
 class IRunLoop : public FUnknown {
-  public:
+public:
     virtual tresult VST3_CALL registerEventHandler(IEventHandler* handler, FileDescriptor fd) = 0;
     virtual tresult VST3_CALL unregisterEventHandler(IEventHandler* handler) = 0;
     virtual tresult VST3_CALL registerTimer(ITimerHandler* handler, TimerInterval milliseconds) = 0;

@@ -16,12 +16,12 @@ namespace vst3test {
 // Shared reference counting for host objects that live on the test's stack:
 // the count is tracked so a leak or an extra release shows.
 template <class Interface> class HostObject : public Interface {
-  public:
+public:
     uint32_t VST3_CALL addRef() override { return ++references; }
     uint32_t VST3_CALL release() override { return --references; }
     int32_t referenceCount() const { return static_cast<int32_t>(references); }
 
-  protected:
+protected:
     uint32_t references = 1;
 };
 
@@ -31,7 +31,7 @@ bool sameUid(const char* a, const vst3::Uid& b);
 // a call (a host whose stream splits reads); failAfter >= 0 makes every read
 // after that many bytes fail.
 class MemoryStream final : public HostObject<vst3::IBStream> {
-  public:
+public:
     MemoryStream() = default;
     explicit MemoryStream(std::vector<uint8_t> bytesIn) : bytes(std::move(bytesIn)) {}
 
@@ -51,7 +51,7 @@ class MemoryStream final : public HostObject<vst3::IBStream> {
 };
 
 class ValueQueue final : public HostObject<vst3::IParamValueQueue> {
-  public:
+public:
     explicit ValueQueue(vst3::ParamID idIn) : id(idIn) {}
     vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** object) override;
     vst3::ParamID VST3_CALL getParameterId() override { return id; }
@@ -66,7 +66,7 @@ class ValueQueue final : public HostObject<vst3::IParamValueQueue> {
 };
 
 class ParameterChanges final : public HostObject<vst3::IParameterChanges> {
-  public:
+public:
     vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** object) override;
     int32_t VST3_CALL getParameterCount() override { return static_cast<int32_t>(queues.size()); }
     vst3::IParamValueQueue* VST3_CALL getParameterData(int32_t index) override;
@@ -89,7 +89,7 @@ struct Edit {
 };
 
 class ComponentHandler final : public HostObject<vst3::IComponentHandler> {
-  public:
+public:
     vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** object) override;
     vst3::tresult VST3_CALL beginEdit(vst3::ParamID id) override;
     vst3::tresult VST3_CALL performEdit(vst3::ParamID id,
@@ -103,7 +103,7 @@ class ComponentHandler final : public HostObject<vst3::IComponentHandler> {
 // The frame a host gives the view; on Linux it offers the host's run loop,
 // which the test serves itself (timers by count, descriptors by poll).
 class HostFrame final : public vst3::IPlugFrame, public vst3::IRunLoop {
-  public:
+public:
     vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** object) override;
     uint32_t VST3_CALL addRef() override { return ++references; }
     uint32_t VST3_CALL release() override { return --references; }

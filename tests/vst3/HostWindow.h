@@ -14,7 +14,7 @@
 namespace vst3test {
 
 class HostWindow {
-  public:
+public:
     // A mapped top-level window of the editor's size; null and a reason if
     // the window system cannot be reached.
     static std::unique_ptr<HostWindow> create(std::string& error);

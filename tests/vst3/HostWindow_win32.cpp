@@ -11,7 +11,7 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM w, LPARAM l)
 }
 
 class Win32HostWindow final : public HostWindow {
-  public:
+public:
     explicit Win32HostWindow(HWND w) : window(w) {}
     ~Win32HostWindow() override { DestroyWindow(window); }
 
@@ -87,7 +87,7 @@ class Win32HostWindow final : public HostWindow {
         } while (static_cast<LONG>(GetTickCount() - until) < 0);
     }
 
-  private:
+private:
     HWND window;
 };
 

@@ -17,7 +17,7 @@ int countError(Display*, XErrorEvent*)
 }
 
 class X11HostWindow final : public HostWindow {
-  public:
+public:
     X11HostWindow(Display* d, Window w) : display(d), window(w) {}
     ~X11HostWindow() override
     {
@@ -109,7 +109,7 @@ class X11HostWindow final : public HostWindow {
 
     int hostErrors() const override { return errorsSeen; }
 
-  private:
+private:
     Display* display;
     Window window;
 };

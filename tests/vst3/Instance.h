@@ -29,7 +29,7 @@ struct Stereo {
 
 // One VST 3 plug-in instance with the three interfaces a host uses.
 class Instance {
-  public:
+public:
     explicit Instance(IPluginFactory* factory)
     {
         void* made = nullptr;

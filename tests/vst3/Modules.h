@@ -11,7 +11,7 @@
 namespace vst3test {
 
 class Vst3Module {
-  public:
+public:
     // Loads the file and calls its load hook (ModuleEntry with the handle,
     // or InitDll); the error says what failed.
     bool load(const std::string& path, std::string& error);
@@ -21,20 +21,20 @@ class Vst3Module {
     vst3::IPluginFactory* factory() const { return pluginFactory; }
     bool hasExitHook() const { return exitHook != nullptr; }
 
-  private:
+private:
     void* handle = nullptr;
     vst3::IPluginFactory* pluginFactory = nullptr;
     vst3::ExitModuleProc exitHook = nullptr;
 };
 
 class Vst2Module {
-  public:
+public:
     bool load(const std::string& path, std::string& error);
     ~Vst2Module();
     // A new instance, opened; null if the entry refuses.
     vst::AEffect* create() const;
 
-  private:
+private:
     void* handle = nullptr;
     vst::AEffect*(VST_CALL* entry)(vst::HostCallback) = nullptr;
 };

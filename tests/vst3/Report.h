@@ -9,7 +9,7 @@
 namespace vst3test {
 
 class Report {
-  public:
+public:
     void check(bool ok, const std::string& what, const std::string& detail = {})
     {
         if (ok) {
@@ -28,7 +28,7 @@ class Report {
         return failures == 0 ? 0 : 1;
     }
 
-  private:
+private:
     int passes = 0;
     int failures = 0;
 };
