@@ -95,35 +95,47 @@ tresult PlugView::attached(void* parent, FIDString type)
         return kInvalidArgument;
     }
     detach();
+    // The window is made here; a failure to get memory for it is a refusal,
+    // never an exception into the host.
+    try {
+        return openEditor(parent) ? kResultOk : kResultFalse;
+    } catch (...) {
+        detach();
+        return kResultFalse;
+    }
+}
+
+bool PlugView::openEditor(void* parent)
+{
 #if defined(_WIN32)
     // The host's message loop serves the window; our timer shows its changes.
     if (!editor->open(parent, editor::WindowOptions{true})) {
-        return kResultFalse;
+        return false;
     }
     isAttached = true;
     platformTimer = startViewTimer(*this, kTickMs);
 #else
+    // With the host's run loop (and a timer in it) the window is served by
+    // the loop alone; without, the editor serves it on a thread of its own.
+    // The timer's ticks before the window exists do nothing.
     void* loop = nullptr;
     if (frame != nullptr && frame->queryInterface(kIRunLoopIid.bytes, &loop) == kResultOk &&
         loop != nullptr) {
         runLoop = static_cast<IRunLoop*>(loop);
-    }
-    // With the host's run loop the window is served by it alone; without one
-    // the editor serves it on a thread of its own.
-    if (!editor->open(parent, editor::WindowOptions{runLoop != nullptr})) {
-        detach();
-        return kResultFalse;
-    }
-    isAttached = true;
-    if (runLoop != nullptr) {
         timerRegistered =
             runLoop->registerTimer(static_cast<ITimerHandler*>(this), kTickMs) == kResultOk;
-        const int fd = editor->connectionFd();
-        descriptorRegistered = fd >= 0 && runLoop->registerEventHandler(
-                                              static_cast<IEventHandler*>(this), fd) == kResultOk;
     }
+    if (!editor->open(parent, editor::WindowOptions{timerRegistered})) {
+        detach();
+        return false;
+    }
+    isAttached = true;
+    const int fd = editor->connectionFd();
+    descriptorRegistered = timerRegistered && fd >= 0 &&
+                           runLoop->registerEventHandler(static_cast<IEventHandler*>(this), fd) ==
+                               kResultOk;
 #endif
-    return kResultOk;
+    return true;
 }
 
 tresult PlugView::removed()

@@ -57,6 +57,8 @@ public:
 private:
     PlugView(VocoderVst3& plugin, std::unique_ptr<editor::EditorView> editor);
     ~PlugView();
+    // The window in parent, hooked to whatever serves it; false if refused.
+    bool openEditor(void* parent);
     void detach();
 
     std::atomic<uint32_t> references{1};

@@ -146,16 +146,36 @@ void checkEditor(IPluginFactory* factory, Report& r)
     r.check(host->childCount() == 0 && frame.timers.empty() && frame.handlers.empty(),
             "editor: removed leaves no window, timer or descriptor behind");
 
-    // Without a run loop the editor serves its window itself.
-    HostFrame bare;
-    bare.offerRunLoop = false;
-    view->setFrame(&bare);
+    // Without a run loop, or with one that takes no timer, the editor
+    // serves its window itself.
+    for (const bool offered : {false, true}) {
+        HostFrame bare;
+        bare.offerRunLoop = offered;
+        bare.refuseTimers = true;
+        view->setFrame(&bare);
+        view->attached(host->parent(), host->platformType());
+        host->pump(bare, 100);
+        const std::vector<uint32_t> alone = ledPixels(host->childPixels(kWidth, kHeight));
+        p.controller->setParamNormalized(kLedParameter, offered ? 0.0 : 1.0);
+        r.check(!alone.empty() && switchBecomes(*host, bare, alone, false) && bare.handlers.empty(),
+                offered ? "editor: with a run loop that refuses timers the window is served and "
+                          "shows host changes"
+                        : "editor: without the host's run loop the window is served and shows host "
+                          "changes");
+        view->removed();
+    }
+
+    // A host that asks for another size keeps the editor's.
+    view->setFrame(&frame);
     view->attached(host->parent(), host->platformType());
-    host->pump(bare, 100);
-    const std::vector<uint32_t> alone = ledPixels(host->childPixels(kWidth, kHeight));
-    p.controller->setParamNormalized(kLedParameter, 1.0);
-    r.check(!alone.empty() && switchBecomes(*host, bare, alone, false),
-            "editor: without the host's run loop the window is served and shows host changes");
+    ViewRect bigger{0, 0, 1200, 900};
+    view->onSize(&bigger);
+    host->pump(frame, 50);
+    r.check(view->getSize(&size) == kResultOk && size.right - size.left == kWidth &&
+                size.bottom - size.top == kHeight && host->childCount() == 1 &&
+                view->onSize(nullptr) != kResultOk,
+            "editor: onSize with another size keeps 790 x 550; a null size refused");
+    view->removed();
 
     // The host lets go of the view while it is attached, then of the plug-in.
     view->setFrame(&frame);

@@ -236,7 +236,7 @@ tresult HostFrame::unregisterEventHandler(IEventHandler* handler)
 
 tresult HostFrame::registerTimer(ITimerHandler* handler, TimerInterval)
 {
-    if (handler == nullptr) {
+    if (handler == nullptr || refuseTimers) {
         return kInvalidArgument;
     }
     timers.push_back(handler);

@@ -120,6 +120,8 @@ public:
     void serve(int waitMs);
 
     bool offerRunLoop = true;
+    // A run loop that takes no timers (a host's loop that is full, say).
+    bool refuseTimers = false;
     uint32_t references = 1;
     std::vector<std::pair<vst3::IEventHandler*, int>> handlers;
     std::vector<vst3::ITimerHandler*> timers;
