@@ -23,7 +23,7 @@ bool isOurPlatformType(FIDString type)
     return type != nullptr && std::strcmp(type, kOurPlatformType) == 0;
 }
 
-} // namespace
+}  // namespace
 
 PlugView* PlugView::create(VocoderVst3& plugin)
 {
@@ -249,4 +249,4 @@ uintptr_t startViewTimer(PlugView&, uint32_t)
 void stopViewTimer(uintptr_t) {}
 #endif
 
-} // namespace vst3
+}  // namespace vst3

@@ -72,4 +72,4 @@ private:
     bool isAttached = false;
 };
 
-} // namespace vst3
+}  // namespace vst3

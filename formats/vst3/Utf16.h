@@ -61,4 +61,4 @@ inline void copyText(const char* text, char* out, std::size_t capacity)
     out[n] = '\0';
 }
 
-} // namespace vst3
+}  // namespace vst3

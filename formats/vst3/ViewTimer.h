@@ -16,4 +16,4 @@ uintptr_t startViewTimer(PlugView& view, uint32_t intervalMs);
 // Host's GUI thread, the thread that started it.
 void stopViewTimer(uintptr_t timer);
 
-} // namespace vst3
+}  // namespace vst3

@@ -29,7 +29,7 @@ void CALLBACK onTimer(HWND, UINT, UINT_PTR id, DWORD)
     }
 }
 
-} // namespace
+}  // namespace
 
 uintptr_t startViewTimer(PlugView& view, uint32_t intervalMs)
 {
@@ -59,4 +59,4 @@ void stopViewTimer(uintptr_t timer)
     }
 }
 
-} // namespace vst3
+}  // namespace vst3

@@ -76,7 +76,7 @@ Sample32* channelOf(const AudioBusBuffers* buses, int32_t busCount, int32_t bus,
     return buses[bus].channelBuffers32[channel];
 }
 
-} // namespace
+}  // namespace
 
 // The editor's process-wide window class lives while any instance does.
 VocoderVst3::VocoderVst3()
@@ -577,4 +577,4 @@ int32_t VocoderVst3::lastChangedBand() const
     return vocoder.lastChangedBand();
 }
 
-} // namespace vst3
+}  // namespace vst3

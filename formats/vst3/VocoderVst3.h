@@ -178,4 +178,4 @@ private:
     float discard[kScratchFrames] = {};
 };
 
-} // namespace vst3
+}  // namespace vst3

@@ -134,8 +134,8 @@ public:
 
 Factory factory;
 
-} // namespace
-} // namespace vst3
+}  // namespace
+}  // namespace vst3
 
 extern "C" {
 

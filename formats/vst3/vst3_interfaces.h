@@ -516,4 +516,4 @@ static_assert(kIComponentIid.bytes[0] == '\xE8' && kIComponentIid.bytes[3] == '\
               "big-endian byte order");
 #endif
 
-} // namespace vst3
+}  // namespace vst3

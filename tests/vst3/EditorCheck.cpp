@@ -48,7 +48,7 @@ bool switchBecomes(HostWindow& host, HostFrame& frame, const std::vector<uint32_
     return false;
 }
 
-} // namespace
+}  // namespace
 
 void checkEditor(IPluginFactory* factory, Report& r)
 {
@@ -190,4 +190,4 @@ void checkEditor(IPluginFactory* factory, Report& r)
     p.controller->setComponentHandler(nullptr);
 }
 
-} // namespace vst3test
+}  // namespace vst3test

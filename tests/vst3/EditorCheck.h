@@ -11,4 +11,4 @@ namespace vst3test {
 
 void checkEditor(vst3::IPluginFactory* factory, Report& report);
 
-} // namespace vst3test
+}  // namespace vst3test

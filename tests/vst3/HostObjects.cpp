@@ -33,7 +33,7 @@ tresult answer(Interface* self, const Uid& own, const TUID iid, void** object)
     return kNoInterface;
 }
 
-} // namespace
+}  // namespace
 
 tresult MemoryStream::queryInterface(const TUID iid, void** object)
 {
@@ -275,4 +275,4 @@ void HostFrame::serve(int waitMs)
     }
 }
 
-} // namespace vst3test
+}  // namespace vst3test

@@ -128,4 +128,4 @@ public:
     int32_t resizeRequests = 0;
 };
 
-} // namespace vst3test
+}  // namespace vst3test

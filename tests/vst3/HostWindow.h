@@ -35,4 +35,4 @@ public:
     virtual int hostErrors() const { return 0; }
 };
 
-} // namespace vst3test
+}  // namespace vst3test

@@ -91,7 +91,7 @@ private:
     HWND window;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<HostWindow> HostWindow::create(std::string& error)
 {
@@ -112,4 +112,4 @@ std::unique_ptr<HostWindow> HostWindow::create(std::string& error)
     return std::make_unique<Win32HostWindow>(window);
 }
 
-} // namespace vst3test
+}  // namespace vst3test

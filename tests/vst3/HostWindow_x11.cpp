@@ -114,7 +114,7 @@ private:
     Window window;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<HostWindow> HostWindow::create(std::string& error)
 {
@@ -134,4 +134,4 @@ std::unique_ptr<HostWindow> HostWindow::create(std::string& error)
     return std::make_unique<X11HostWindow>(display, window);
 }
 
-} // namespace vst3test
+}  // namespace vst3test

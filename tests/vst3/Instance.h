@@ -114,4 +114,4 @@ public:
     IEditController* controller = nullptr;
 };
 
-} // namespace vst3test
+}  // namespace vst3test

@@ -56,7 +56,7 @@ intptr_t VST_CALL vst2Host(vst::AEffect*, int32_t opcode, int32_t, intptr_t, voi
     return opcode == vst::audioMasterVersion ? 2400 : 0;
 }
 
-} // namespace
+}  // namespace
 
 bool Vst3Module::load(const std::string& path, std::string& error)
 {
@@ -133,4 +133,4 @@ vst::AEffect* Vst2Module::create() const
     return effect;
 }
 
-} // namespace vst3test
+}  // namespace vst3test

@@ -39,4 +39,4 @@ private:
     vst::AEffect*(VST_CALL* entry)(vst::HostCallback) = nullptr;
 };
 
-} // namespace vst3test
+}  // namespace vst3test

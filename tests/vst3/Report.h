@@ -33,4 +33,4 @@ private:
     int failures = 0;
 };
 
-} // namespace vst3test
+}  // namespace vst3test

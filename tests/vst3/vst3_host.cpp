@@ -6,8 +6,9 @@
 // streams it refuses, hostile call orders and values, and (with --editor) the
 // editor view in a window of ours.
 //
-//   vst3-host MODULE.vst3-or-.so VST2_MODULE [--editor]
+//   vst3-host MODULE.vst3-or-.so VST2_MODULE [--editor | --time]
 //
+// --time prints the cost of a frame through each face instead.
 // One PASS or FAIL line per check; the last line is "N passed, M failed".
 #include "core/Parameters.h"
 #include "core/StateRecord.h"
@@ -18,6 +19,7 @@
 #include "tests/vst3/Report.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -947,17 +949,60 @@ void checkThreads(IPluginFactory* factory, Report& r)
             std::to_string(blocks.load()) + " blocks");
 }
 
-} // namespace
-} // namespace vst3test
+// Not a check: the cost of a frame through each face, the fastest of five
+// renders of 20 s of the test signal at 44.1 kHz in blocks of 512, with the
+// six settings; the VST 3 plug-in also with a change every 64 frames (each
+// block cut into eight pieces).
+void printTimes(IPluginFactory* factory, const Vst2Module& vst2)
+{
+    const double rate = 44100.0;
+    const Signal in = makeSignal(rate, 20 * 44100);
+    std::vector<Change> dense;
+    for (int32_t f = 64; f < 20 * 44100; f += 64) {
+        dense.push_back({f, 96 + (f / 64) % 24, 60 + (f / 64) % 40});
+    }
+    const auto best = [&](auto&& render) {
+        double fastest = 1e30;
+        for (int run = 0; run < 5; ++run) {
+            const auto t0 = std::chrono::steady_clock::now();
+            render();
+            const std::chrono::duration<double, std::nano> took =
+                std::chrono::steady_clock::now() - t0;
+            fastest = std::min(fastest, took.count() / static_cast<double>(in.voice.size()));
+        }
+        return fastest;
+    };
+    const double v2 = best([&] { renderVst2(vst2, rate, in, kSettings, {}, 512); });
+    const double v3 =
+        best([&] { renderVst3(factory, rate, in, kSettings, {}, 512, Delivery::Points); });
+    const double v3dense =
+        best([&] { renderVst3(factory, rate, in, kSettings, dense, 512, Delivery::Points); });
+    std::printf("ns per frame: VST 2 %.1f, VST 3 %.1f, VST 3 with a change every 64 frames %.1f\n",
+                v2, v3, v3dense);
+}
+
+}  // namespace
+}  // namespace vst3test
 
 int main(int argc, char** argv)
 {
     using namespace vst3test;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: vst3-host MODULE VST2_MODULE [--editor]\n");
+        std::fprintf(stderr, "usage: vst3-host MODULE VST2_MODULE [--editor | --time]\n");
         return 2;
     }
     const bool editor = argc > 3 && std::strcmp(argv[3], "--editor") == 0;
+    if (argc > 3 && std::strcmp(argv[3], "--time") == 0) {
+        Vst3Module module;
+        Vst2Module vst2;
+        std::string failure;
+        if (!module.load(argv[1], failure) || !vst2.load(argv[2], failure)) {
+            std::fprintf(stderr, "%s\n", failure.c_str());
+            return 1;
+        }
+        printTimes(module.factory(), vst2);
+        return 0;
+    }
     Report r;
     std::string error;
     {
