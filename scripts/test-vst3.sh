@@ -93,10 +93,14 @@ apt_install() {
 
 # --- builds --------------------------------------------------------------------
 command -v cmake >/dev/null || "$top/scripts/install-deps.sh" >/dev/null 2>&1
+# The second test host is built on Debian's travesty declarations.
+[ -f /usr/share/dpf/distrho/src/travesty/base.h ] || apt_install dpf-source >/dev/null
+# Configured every time (quick when nothing changed), so a build folder made
+# before the travesty headers were there finds them now.
 build() {
   local preset="$1"
   shift
-  { [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset"; } && cmake --build "build/$preset" -j "$jobs" "$@"
+  cmake --preset "$preset" >/dev/null && cmake --build "build/$preset" -j "$jobs" "$@"
 }
 declare -A module=(
   [linux]=build/linux/vocoder.vst3/Contents/x86_64-linux/vocoder.so
@@ -104,11 +108,11 @@ declare -A module=(
   [win64]=build/win64/vocoder.vst3/Contents/x86_64-win/vocoder.vst3
 )
 declare -A built
-step "linux build: ${module[linux]}, vocoder-render, the test host" \
-  build linux --target vocoder vocoder_vst3 vocoder-render vst3-host && built[linux]=1
+step "linux build: ${module[linux]}, vocoder-render, the test hosts" \
+  build linux --target vocoder vocoder_vst3 vocoder-render vst3-host vst3-travesty-host && built[linux]=1
 for arch in win32 win64; do
-  step "$arch build: ${module[$arch]}, the test host" build "$arch" --target vocoder vocoder_vst3 vst3-host &&
-    built[$arch]=1
+  step "$arch build: ${module[$arch]}, the test hosts" \
+    build "$arch" --target vocoder vocoder_vst3 vst3-host vst3-travesty-host && built[$arch]=1
 done
 
 # --- exports and imports ----------------------------------------------------------
@@ -140,6 +144,8 @@ if [ -n "${built[linux]:-}" ]; then
   if ! command -v Xvfb >/dev/null; then apt_install xvfb xauth >/dev/null; fi
   host_suite "linux test host" timeout 300 tests/vst3/with_xvfb.sh build/linux/tests/vst3-host \
     "${module[linux]}" build/linux/vocoder.so --editor
+  host_suite "linux travesty host" timeout 120 build/linux/tests/vst3-travesty-host \
+    "${module[linux]}" build/linux/vocoder.so
 fi
 
 if [ "$run_wine" -eq 1 ] && { [ -n "${built[win32]:-}" ] || [ -n "${built[win64]:-}" ]; }; then
@@ -156,12 +162,15 @@ if [ "$run_wine" -eq 1 ] && { [ -n "${built[win32]:-}" ] || [ -n "${built[win64]
       [ -n "${built[$arch]:-}" ] || continue
       printf 'timeout 300 wine %q %q %q --editor 2>&1 | tr -d "\\r" >%q\n' "build/$arch/tests/vst3-host.exe" \
         "${module[$arch]}" "build/$arch/vocoder.dll" "$logs/$arch-host.log"
+      printf 'timeout 120 wine %q %q %q 2>&1 | tr -d "\\r" >%q\n' "build/$arch/tests/vst3-travesty-host.exe" \
+        "${module[$arch]}" "build/$arch/vocoder.dll" "$logs/$arch-travesty.log"
     done
   } >"$work/wine-hosts.sh"
   timeout 900 tests/vst3/with_xvfb.sh bash "$work/wine-hosts.sh" >"$logs/wine.log" 2>&1
   for arch in win32 win64; do
     [ -n "${built[$arch]:-}" ] || continue
     host_suite "$arch test host under Wine" cat "$logs/$arch-host.log"
+    host_suite "$arch travesty host under Wine" cat "$logs/$arch-travesty.log"
   done
 fi
 
