@@ -769,6 +769,163 @@ void checkHostile(IPluginFactory* factory, Report& r)
     }
 }
 
+// A fixed-seed stream of hostile calls, one after another on one instance:
+// ids and values from anywhere (NaN, infinities, huge, negative), queues with
+// points anywhere, blocks of 0 to 4096 frames with buffers missing at random,
+// state records mutated byte by byte or cut anywhere, arrangements and rates
+// of any kind. The sanitizer builds run it too; every block's output must be
+// finite, and the instance must still render the reference afterwards.
+void checkRandomCalls(IPluginFactory* factory, const Vst2Module& vst2, Report& r)
+{
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    const double specials[] = {0.0,
+                               1.0,
+                               0.5,
+                               -1.0,
+                               2.0,
+                               1e300,
+                               -1e300,
+                               std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               1e-310};
+    auto value = [&] {
+        return (next() % 3 == 0) ? specials[next() % std::size(specials)]
+                                 : static_cast<double>(next() % 1001) / 1000.0;
+    };
+    auto id = [&] { return static_cast<ParamID>(next() % 4 == 0 ? next() : next() % 120); };
+    Instance p(factory);
+    p.start(44100.0);
+    const Signal in = makeSignal(44100.0, 4096);
+    Stereo out{std::vector<float>(4096), std::vector<float>(4096)};
+    MemoryStream saved;
+    p.component->getState(&saved);
+    bool finite = true;
+    int32_t operations = 0;
+    for (; operations < 20000; ++operations) {
+        switch (next() % 8) {
+        case 0:
+            p.controller->setParamNormalized(id(), value());
+            break;
+        case 1: {
+            ParameterChanges q;
+            const uint64_t queues = next() % 6;
+            for (uint64_t k = 0; k < queues; ++k) {
+                const int32_t offset = next() % 5 == 0 ? static_cast<int32_t>(next())
+                                                       : static_cast<int32_t>(next() % 600);
+                q.add(id(), offset, value());
+            }
+            const auto frames = static_cast<int32_t>(next() % 5 == 0 ? 0 : next() % 1024);
+            p.block(in, out, 0, frames, &q);
+            finite = finite && allFinite(out);
+            break;
+        }
+        case 2: {
+            std::vector<uint8_t> bytes = saved.bytes;
+            const uint64_t kind = next() % 3;
+            if (kind == 0 && !bytes.empty()) {
+                bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
+            } else if (kind == 1) {
+                bytes.resize(next() % (bytes.size() + 8));
+            } else {
+                for (uint8_t& b : bytes) {
+                    b = static_cast<uint8_t>(next());
+                }
+            }
+            MemoryStream s(bytes);
+            s.chunk = static_cast<int32_t>(next() % 40);
+            p.component->setState(&s);
+            break;
+        }
+        case 3: {
+            SpeakerArrangement ins[3] = {next() % 2 ? kArrMono : next(),
+                                         next() % 2 ? kArrMono : next(), next()};
+            SpeakerArrangement outs[2] = {next() % 2 ? kArrStereo : next(), next()};
+            p.processor->setBusArrangements(ins, static_cast<int32_t>(next() % 4), outs,
+                                            static_cast<int32_t>(next() % 3));
+            p.component->activateBus(kAudio, static_cast<BusDirection>(next() % 3),
+                                     static_cast<int32_t>(next() % 3),
+                                     static_cast<TBool>(next() % 2));
+            break;
+        }
+        case 4: {
+            ProcessSetup setup{kRealtime, static_cast<int32_t>(next() % 3),
+                               static_cast<int32_t>(next() % 8192), value() * 400000.0};
+            p.processor->setupProcessing(setup);
+            p.component->setActive(static_cast<TBool>(next() % 2));
+            break;
+        }
+        case 5: {
+            String128 text = {};
+            p.controller->getParamStringByValue(id(), value(), text);
+            TChar garbage[130];
+            for (TChar& t : garbage) {
+                t = static_cast<TChar>(next() % 5 == 0 ? 0 : next() % 0x90);
+            }
+            garbage[129] = 0;
+            ParamValue v = 0.0;
+            p.controller->getParamValueByString(id(), next() % 2 ? text : garbage, v);
+            p.controller->plainParamToNormalized(id(), value() * 400.0 - 200.0);
+            p.controller->normalizedParamToPlain(id(), value());
+            break;
+        }
+        case 6: {
+            // Blocks with buffers missing at random.
+            std::vector<float> l(4096), rr(4096);
+            float* lr[2] = {next() % 4 ? l.data() : nullptr, next() % 4 ? rr.data() : nullptr};
+            float* mono[1] = {next() % 4 ? const_cast<float*>(in.voice.data()) : nullptr};
+            float* car[1] = {next() % 4 ? const_cast<float*>(in.carrier.data()) : nullptr};
+            AudioBusBuffers ins[2] = {};
+            ins[0].numChannels = static_cast<int32_t>(next() % 2);
+            ins[0].channelBuffers32 = next() % 5 ? mono : nullptr;
+            ins[1].numChannels = static_cast<int32_t>(next() % 2);
+            ins[1].channelBuffers32 = next() % 5 ? car : nullptr;
+            AudioBusBuffers outs[1] = {};
+            outs[0].numChannels = static_cast<int32_t>(next() % 3);
+            outs[0].channelBuffers32 = next() % 5 ? lr : nullptr;
+            const auto frames = static_cast<int32_t>(next() % 4097);
+            processWith(p, frames, next() % 6 ? ins : nullptr, static_cast<int32_t>(next() % 3),
+                        next() % 6 ? outs : nullptr, static_cast<int32_t>(next() % 2), nullptr);
+            for (int32_t n = 0; n < frames; ++n) {
+                finite = finite && std::isfinite(l[static_cast<std::size_t>(n)]) &&
+                         std::isfinite(rr[static_cast<std::size_t>(n)]);
+            }
+            break;
+        }
+        default: {
+            MemoryStream s;
+            p.component->getState(&s);
+            p.controller->getParamNormalized(id());
+            break;
+        }
+        }
+    }
+    // Afterwards the instance still plays exactly as a fresh one.
+    MemoryStream good(saved.bytes);
+    p.component->setState(&good);
+    p.component->activateBus(kAudio, kInput, 1, 1);
+    ProcessSetup setup{kRealtime, kSample32, 4096, 44100.0};
+    p.processor->setupProcessing(setup);
+    p.component->setActive(1);
+    const Signal test = makeSignal(44100.0, 8192);
+    Stereo got{std::vector<float>(8192), std::vector<float>(8192)};
+    for (int32_t at = 0; at < 8192; at += 512) {
+        p.block(test, got, at, 512, nullptr);
+    }
+    const Stereo reference = renderVst2(vst2, 44100.0, test, {}, {}, 512);
+    const int64_t d = firstDifference(reference, got);
+    r.check(finite && d < 0,
+            "random hostile calls: 20000 from a fixed seed, every output finite; then the state "
+            "restored and the instance reset renders the defaults bit for bit",
+            finite ? "first difference at frame " + std::to_string(d) : "a non-finite output");
+}
+
 // The audio thread processes blocks with parameter queues while the host's
 // GUI thread sets and reads parameters, formats texts and saves and restores
 // the state: in the thread sanitizer's build any data race shows here.
@@ -892,6 +1049,9 @@ int main(int argc, char** argv)
             checkState(f, r);
             checkHostile(f, r);
             checkThreads(f, r);
+            if (vst2Loaded) {
+                checkRandomCalls(f, vst2, r);
+            }
             if (editor) {
                 checkEditor(f, r);
             }
