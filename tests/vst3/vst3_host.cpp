@@ -830,9 +830,9 @@ void checkRandomCalls(IPluginFactory* factory, const Vst2Module& vst2, Report& r
             std::vector<uint8_t> bytes = saved.bytes;
             const uint64_t kind = next() % 3;
             if (kind == 0 && !bytes.empty()) {
-                bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
+                bytes[static_cast<std::size_t>(next() % bytes.size())] = static_cast<uint8_t>(next());
             } else if (kind == 1) {
-                bytes.resize(next() % (bytes.size() + 8));
+                bytes.resize(static_cast<std::size_t>(next() % (bytes.size() + 8)));
             } else {
                 for (uint8_t& b : bytes) {
                     b = static_cast<uint8_t>(next());
