@@ -105,6 +105,8 @@ tresult VocoderVst3::queryInterface(const TUID iid, void** object)
         *object = static_cast<IComponent*>(this);
     } else if (kIAudioProcessorIid.matches(iid)) {
         *object = static_cast<IAudioProcessor*>(this);
+    } else if (kIProcessContextRequirementsIid.matches(iid)) {
+        *object = static_cast<IProcessContextRequirements*>(this);
     } else if (kIEditControllerIid.matches(iid)) {
         *object = static_cast<IEditController*>(this);
     } else {
@@ -291,6 +293,11 @@ tresult VocoderVst3::setProcessing(TBool)
 uint32_t VocoderVst3::getTailSamples()
 {
     return tailFrames.load(std::memory_order_relaxed);
+}
+
+uint32_t VocoderVst3::getProcessContextRequirements()
+{
+    return 0;
 }
 
 int32_t VocoderVst3::loadQueues(IParameterChanges* changes)

@@ -54,6 +54,7 @@ constexpr Uid kProcessorClassId = makeUid(0x5653544B, 0x77526276, 0x6F636F64, 0x
 
 class VocoderVst3 final : public ComponentSide,
                           public IAudioProcessor,
+                          public IProcessContextRequirements,
                           public ControllerSide,
                           public editor::Controller {
 public:
@@ -99,6 +100,8 @@ public:
     // Audio thread: no allocation, no locks, no system calls, no text.
     tresult VST3_CALL process(ProcessData& data) override;
     uint32_t VST3_CALL getTailSamples() override;
+    // Any thread: the vocoder reads nothing of the transport.
+    uint32_t VST3_CALL getProcessContextRequirements() override;
 
     // IEditController.
     tresult VST3_CALL setComponentState(IBStream* state) override;

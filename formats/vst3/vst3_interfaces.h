@@ -316,6 +316,14 @@ public:
 };
 constexpr Uid kIAudioProcessorIid = makeUid(0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D);
 
+// What the processor needs of the host's transport in each block's context.
+class IProcessContextRequirements : public FUnknown {
+public:
+    virtual uint32_t VST3_CALL getProcessContextRequirements() = 0;
+};
+constexpr Uid kIProcessContextRequirementsIid =
+    makeUid(0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0);
+
 // --- the controller ------------------------------------------------------------
 
 struct ParameterInfo {

@@ -47,6 +47,7 @@ static_assert(sameId(v3_plugin_factory_2_iid, vst3::kIPluginFactory2Iid));
 static_assert(sameId(v3_plugin_factory_3_iid, vst3::kIPluginFactory3Iid));
 static_assert(sameId(v3_component_iid, vst3::kIComponentIid));
 static_assert(sameId(v3_audio_processor_iid, vst3::kIAudioProcessorIid));
+static_assert(sameId(v3_process_context_requirements_iid, vst3::kIProcessContextRequirementsIid));
 static_assert(sameId(v3_edit_controller_iid, vst3::kIEditControllerIid));
 static_assert(sameId(v3_component_handler_iid, vst3::kIComponentHandlerIid));
 static_assert(sameId(v3_bstream_iid, vst3::kIBStreamIid));
@@ -221,6 +222,16 @@ int main(int argc, char** argv)
     }
     auto* p = tableOf<v3_audio_processor_cpp>(processor);
     auto* e = tableOf<v3_edit_controller_cpp>(controller);
+    void* requirements = nullptr;
+    const bool asked = c->query_interface(component, v3_process_context_requirements_iid,
+                                          &requirements) == V3_OK &&
+                       requirements != nullptr &&
+                       tableOf<v3_process_context_requirements_cpp>(requirements)
+                               ->req.get_process_context_requirements(requirements) == 0;
+    r.check(asked, "travesty host: the processor needs nothing of the transport");
+    if (requirements != nullptr) {
+        tableOf<v3_process_context_requirements_cpp>(requirements)->unref(requirements);
+    }
 
     v3_bus_info bus{};
     const bool buses = c->comp.get_bus_count(component, V3_AUDIO, V3_INPUT) == 2 &&
