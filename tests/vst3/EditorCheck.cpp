@@ -1,3 +1,6 @@
+// Guards the editor view as a host sees it: attached into the host's window,
+// served by the host's loop (or its own thread), showing host changes,
+// reporting gestures, and surviving attach and remove churn.
 #include "tests/vst3/EditorCheck.h"
 
 #include "tests/vst3/HostObjects.h"
