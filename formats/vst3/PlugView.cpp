@@ -59,6 +59,8 @@ tresult PlugView::queryInterface(const TUID iid, void** object)
     }
     if (kFUnknownIid.matches(iid) || kIPlugViewIid.matches(iid)) {
         *object = static_cast<IPlugView*>(this);
+    } else if (kIPlugViewContentScaleSupportIid.matches(iid)) {
+        *object = static_cast<IPlugViewContentScaleSupport*>(this);
     } else if (kITimerHandlerIid.matches(iid)) {
         *object = static_cast<ITimerHandler*>(this);
     } else if (kIEventHandlerIid.matches(iid)) {
@@ -188,7 +190,7 @@ tresult PlugView::getSize(ViewRect* size)
     if (size == nullptr) {
         return kInvalidArgument;
     }
-    *size = ViewRect{0, 0, editor->getWidth(), editor->getHeight()};
+    *size = ViewRect{0, 0, editor->getDeviceWidth(), editor->getDeviceHeight()};
     return kResultOk;
 }
 
@@ -218,8 +220,17 @@ tresult PlugView::checkSizeConstraint(ViewRect* rect)
     if (rect == nullptr) {
         return kInvalidArgument;
     }
-    rect->right = rect->left + editor->getWidth();
-    rect->bottom = rect->top + editor->getHeight();
+    rect->right = rect->left + editor->getDeviceWidth();
+    rect->bottom = rect->top + editor->getDeviceHeight();
+    return kResultTrue;
+}
+
+tresult PlugView::setContentScaleFactor(float factor)
+{
+    if (editor->setScale(factor) && isAttached && frame != nullptr) {
+        ViewRect size{0, 0, editor->getDeviceWidth(), editor->getDeviceHeight()};
+        frame->resizeView(static_cast<IPlugView*>(this), &size);
+    }
     return kResultTrue;
 }
 

@@ -17,7 +17,10 @@ namespace vst3 {
 
 class VocoderVst3;
 
-class PlugView final : public IPlugView, public ITimerHandler, public IEventHandler {
+class PlugView final : public IPlugView,
+                       public IPlugViewContentScaleSupport,
+                       public ITimerHandler,
+                       public IEventHandler {
 public:
     // Host's GUI thread: the view of the plug-in, holding a reference to it;
     // null when there is no memory for it. The reference count starts at 1.
@@ -38,6 +41,7 @@ public:
     tresult VST3_CALL onWheel(float distance) override;
     tresult VST3_CALL onKeyDown(TChar key, int16_t keyCode, int16_t modifiers) override;
     tresult VST3_CALL onKeyUp(TChar key, int16_t keyCode, int16_t modifiers) override;
+    // In device pixels: 790 x 550 at scale 1, 1580 x 1100 at scale 2.
     tresult VST3_CALL getSize(ViewRect* size) override;
     tresult VST3_CALL onSize(ViewRect* newSize) override;
     tresult VST3_CALL onFocus(TBool state) override;
@@ -45,6 +49,9 @@ public:
     // The artwork is drawn at one size: the view cannot be resized.
     tresult VST3_CALL canResize() override;
     tresult VST3_CALL checkSizeConstraint(ViewRect* rect) override;
+    // The host's factor, rounded to scale 1 or 2 (below 1.5: 1). An attached
+    // view takes the new size at once and asks the frame to resize to it.
+    tresult VST3_CALL setContentScaleFactor(float factor) override;
 
     // The run loop's calls: the editor shows the host's changes and serves
     // its window.

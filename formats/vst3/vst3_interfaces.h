@@ -414,6 +414,15 @@ public:
 };
 constexpr Uid kIPlugFrameIid = makeUid(0x367FAF01, 0xAFA94693, 0x8D4DA2A0, 0xED0882A3);
 
+// The view's content scaling (Windows and Linux): the factor the host shows
+// it at, 1.0, 1.5, 2.0, ...; sizes are then in the host's device pixels.
+class IPlugViewContentScaleSupport : public FUnknown {
+public:
+    virtual tresult VST3_CALL setContentScaleFactor(float factor) = 0;
+};
+constexpr Uid kIPlugViewContentScaleSupportIid =
+    makeUid(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F);
+
 // The Linux host's run loop, which the frame offers: the editor's timers and
 // its connection's file descriptor are served on the host's GUI thread.
 using FileDescriptor = int;

@@ -126,6 +126,40 @@ void checkEditor(IPluginFactory* factory, Report& r)
     r.check(gesture, "editor: a click on band 6's switch is beginEdit, performEdit(0), endEdit",
             std::to_string(handler.edits.size()) + " calls");
 
+    // The host's content scale: at 2.0 the view is 1580 x 1100 and asks the
+    // frame for that size, a click at the switch's doubled position plus one
+    // is the same gesture (the switch back on); 1.25 rounds back to 1.
+    void* scalingInterface = nullptr;
+    const bool offersScaling =
+        view->queryInterface(kIPlugViewContentScaleSupportIid.bytes, &scalingInterface) == kResultOk &&
+        scalingInterface != nullptr;
+    r.check(offersScaling, "editor: the view offers IPlugViewContentScaleSupport");
+    if (offersScaling) {
+        auto* scaling = static_cast<IPlugViewContentScaleSupport*>(scalingInterface);
+        frame.resizeRequests = 0;
+        const bool doubled = scaling->setContentScaleFactor(2.0f) == kResultTrue &&
+                             view->getSize(&size) == kResultOk && size.right == 2 * kWidth &&
+                             size.bottom == 2 * kHeight && frame.resizeRequests == 1;
+        host->pump(frame, 100);
+        handler.edits.clear();
+        host->click(2 * kLedX + 1, 2 * kLedY + 1);
+        host->pump(frame, 200);
+        const bool clicked = handler.edits.size() == 3 && handler.edits[0].kind == 'b' &&
+                             handler.edits[1].kind == 'p' && handler.edits[2].kind == 'e' &&
+                             handler.edits[1].id == kLedParameter && handler.edits[1].value == 1.0;
+        const bool unscaled = scaling->setContentScaleFactor(1.25f) == kResultTrue &&
+                          view->getSize(&size) == kResultOk && size.right == kWidth &&
+                          size.bottom == kHeight && frame.resizeRequests == 2;
+        // The switch off again, as the checks below expect it.
+        p.controller->setParamNormalized(kLedParameter, 0.0);
+        host->pump(frame, 50);
+        r.check(doubled && clicked && unscaled,
+                "editor: content scale 2.0 gives 1580 x 1100 and a resize request, the switch "
+                "clicked at (2x + 1, 2y + 1) is one gesture, 1.25 goes back to 790 x 550",
+                !doubled ? "not doubled" : !clicked ? std::to_string(handler.edits.size()) + " calls" : "not back");
+        scaling->release();
+    }
+
     // Churn: removed and attached again and again while the host changes
     // parameters, then attached twice in a row.
     bool churn = true;

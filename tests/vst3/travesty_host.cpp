@@ -55,6 +55,7 @@ static_assert(sameId(v3_param_value_queue_iid, vst3::kIParamValueQueueIid));
 static_assert(sameId(v3_param_changes_iid, vst3::kIParameterChangesIid));
 static_assert(sameId(v3_plugin_view_iid, vst3::kIPlugViewIid));
 static_assert(sameId(v3_plugin_frame_iid, vst3::kIPlugFrameIid));
+static_assert(sameId(v3_plugin_view_content_scale_iid, vst3::kIPlugViewContentScaleSupportIid));
 static_assert(sameId(v3_event_handler_iid, vst3::kIEventHandlerIid));
 static_assert(sameId(v3_timer_handler_iid, vst3::kITimerHandlerIid));
 static_assert(sameId(v3_run_loop_iid, vst3::kIRunLoopIid));
