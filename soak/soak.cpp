@@ -3,8 +3,8 @@
 // entries, changing block sizes), two automation threads (any index, hostile
 // values) and a dispatcher thread (suspend, resume, sample rates, block sizes,
 // texts); the main thread is the host's GUI thread for all of them (the editor
-// opened into a host window, idled and closed again on an X display; without
-// one, rectangle and idle requests). Instances are closed and replaced every
+// opened into a host window, idled, rescaled between 1 and 2 and closed again
+// on an X display; without one, rectangle and idle requests). Instances are closed and replaced every
 // few seconds, some with the editor still open. The resident memory is
 // sampled throughout.
 //
@@ -107,6 +107,11 @@ public:
         } else if (editorOpen && nextRandom(x) % 16u == 0) {
             effect->dispatcher(effect, vst::effEditClose, 0, 0, nullptr, 0.0f);
             editorOpen = false;
+        } else if (editorOpen && nextRandom(x) % 16u == 0) {
+            // The host's scale request while the window is open: whichever
+            // thread serves the window next resizes it.
+            effect->dispatcher(effect, vst::effVendorSpecific, vst::kVendorScaleIndex, vst::kVendorScaleValue,
+                               nullptr, (x >> 8) % 2u == 0 ? 2.0f : 1.0f);
         } else if (hostWindow == 0) {
             vst::ERect* rect = nullptr;
             effect->dispatcher(effect, vst::effEditGetRect, 0, 0, &rect, 0.0f);
