@@ -1,7 +1,8 @@
 // Fuzzes the editor's event handling: any sequence of mouse messages (codes
-// 0..9 and beyond) at any coordinates delivered to the plug-in's top
-// container, interleaved with host parameter changes, control reports under
-// any id and value, and paint passes. After every step: each setting is in
+// 0..9 and beyond) at any coordinates delivered as a window delivers them
+// (device pixels, mapped back at scale 2), interleaved with host parameter
+// changes, control reports under any id and value, the host's scale requests
+// with any factor, and paint passes at the current scale. After every step: each setting is in
 // its range, getParameter reads within 0..1, the status line holds at most
 // 100 characters, the container's tracked slots are real slots, and every
 // band control shows its band's setting.
@@ -34,8 +35,8 @@ namespace {
     std::abort();
 }
 
-const int32_t kEdges[] = {INT_MIN, INT_MIN + 1, -65536, -1000, -1, 0, 1, 789, 790, 791, 549, 550,
-                          32767, 32768, 65535, INT_MAX - 1, INT_MAX};
+const int32_t kEdges[] = {INT_MIN, INT_MIN + 1, -65536, -1000, -2, -1, 0, 1, 789, 790, 791, 549, 550,
+                          1099, 1100, 1579, 1580, 32767, 32768, 65535, INT_MAX - 1, INT_MAX};
 
 // Mostly inside the 790 x 550 editor where the controls are, sometimes on or
 // far beyond its edges.
@@ -118,7 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fail("the entry gave no plug-in");
     }
     gui::TopContainer& top = *plugin->getTopContainer();
-    gui::RasterContext raster(editor::kEditorWidth, editor::kEditorHeight);
+    editor::EditorView& view = plugin->editorView();
+    gui::RasterContext rasterAtOne(editor::kEditorWidth, editor::kEditorHeight);
+    gui::RasterContext rasterAtTwo(2 * editor::kEditorWidth, 2 * editor::kEditorHeight, 0, 2);
+    auto raster = [&]() -> gui::RasterContext& { return view.getScale() == 2 ? rasterAtTwo : rasterAtOne; };
     for (int step = 0; step < 512 && in.remaining_bytes() > 0; ++step) {
         switch (in.ConsumeIntegralInRange(0, 15)) {
         case 0:
@@ -133,24 +137,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         case 2:
             if (in.ConsumeBool()) {
-                top.drawAll(raster);
+                top.drawAll(raster());
             } else {
-                top.draw(raster);
+                top.draw(raster());
             }
             break;
         case 3: effect->dispatcher(effect, vst::effEditIdle, 0, 0, nullptr, 0.0f); break;
+        case 4:
+            // The host's scale request, with any factor (NaN, negative, huge).
+            effect->dispatcher(effect, vst::effVendorSpecific, vst::kVendorScaleIndex, vst::kVendorScaleValue,
+                               nullptr, pickValue(in) * 4.0f);
+            break;
         default: {
             const int32_t type = in.ConsumeIntegralInRange(0, 9) == 0 ? in.ConsumeIntegral<int32_t>()
                                                                         : in.ConsumeIntegralInRange(0, 11);
-            const int32_t x = pickCoordinate(in, editor::kEditorWidth);
-            const int32_t y = pickCoordinate(in, editor::kEditorHeight);
-            top.onEvent(type, x, y);
+            const int32_t x = pickCoordinate(in, editor::kEditorWidth * view.getScale());
+            const int32_t y = pickCoordinate(in, editor::kEditorHeight * view.getScale());
+            view.pointerEvent(type, x, y);
             break;
         }
         }
         checkInvariants(*plugin, effect);
     }
-    top.drawAll(raster);
+    top.drawAll(raster());
     effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
     return 0;
 }
