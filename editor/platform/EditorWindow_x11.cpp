@@ -30,7 +30,7 @@
 // with Button1Mask held is a Drag, other motion a MouseMove.
 #include "editor/platform/EditorWindow.h"
 
-#include "editor/PluginEditor.h"
+#include "editor/EditorSurface.h"
 #include "gui/Widget.h"
 #include "gui/raster/RasterContext.h"
 
@@ -197,7 +197,7 @@ private:
 
 class X11Window final : public EditorWindow {
 public:
-    X11Window(PluginEditor& editorIn, Display* displayIn) : editor(editorIn), display(displayIn) {}
+    X11Window(EditorSurface& editorIn, Display* displayIn) : editor(editorIn), display(displayIn) {}
     ~X11Window() override;
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
@@ -210,6 +210,7 @@ public:
     void* handle() const override { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
     void idle() override;
     void update() override { updateRequested.store(true, std::memory_order_release); }
+    int connectionFd() const override { return displayFd; }
 
 private:
     // Holder of xlibLock.
@@ -233,7 +234,7 @@ private:
         static_cast<X11Window*>(self)->lost.store(true, std::memory_order_release);
     }
 
-    PluginEditor& editor;
+    EditorSurface& editor;
     // Under xlibLock from build until the destructor.
     Display* display;
     Window window = 0;
@@ -251,7 +252,7 @@ private:
     std::atomic<bool> updateRequested{false};
     std::atomic<int64_t> hostIdleAtMs{nowMs()};
     std::atomic<bool> stopping{false};
-    int connectionFd = -1;
+    int displayFd = -1;
     int wakeFd = -1;
     std::thread fallback;
 };
@@ -300,7 +301,7 @@ bool X11Window::build(Window parent)
     }
     raster = std::make_unique<TrackedRaster>(editor.getWidth(), editor.getHeight());
     makeImage();
-    connectionFd = ConnectionNumber(display);
+    displayFd = ConnectionNumber(display);
     return true;
 }
 
@@ -522,7 +523,7 @@ void X11Window::fallbackLoop()
 {
     while (!stopping.load(std::memory_order_acquire)) {
         const bool hostSilent = nowMs() - hostIdleAtMs.load(std::memory_order_acquire) > kHostSilenceMs;
-        pollfd fds[2] = {{wakeFd, POLLIN, 0}, {connectionFd, POLLIN, 0}};
+        pollfd fds[2] = {{wakeFd, POLLIN, 0}, {displayFd, POLLIN, 0}};
         poll(fds, hostSilent ? 2 : 1, hostSilent ? kFallbackFrameMs : kWatchIntervalMs);
         if (stopping.load(std::memory_order_acquire)) {
             break;
@@ -534,7 +535,7 @@ void X11Window::fallbackLoop()
     }
 }
 
-std::unique_ptr<EditorWindow> createWindow(PluginEditor& editor, void* parent)
+std::unique_ptr<EditorWindow> createWindow(EditorSurface& editor, void* parent, const WindowOptions& options)
 {
     const auto parentWindow = static_cast<Window>(reinterpret_cast<uintptr_t>(parent));
     if (parentWindow == 0) {
@@ -553,7 +554,9 @@ std::unique_ptr<EditorWindow> createWindow(PluginEditor& editor, void* parent)
     if (!built) {
         return nullptr;
     }
-    window->startFallback();
+    if (!options.hostServes) {
+        window->startFallback();
+    }
     return window;
 }
 

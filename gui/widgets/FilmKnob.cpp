@@ -40,11 +40,15 @@ void FilmKnob::onEvent(int32_t type, int32_t x, int32_t)
 {
     switch (type) {
     case LeftUp:
+        if (dragging) {
+            binding.endGesture();
+        }
         dragging = false;
         break;
     case LeftDown:
         dragging = true;
         lastX = x;
+        binding.beginGesture();
         break;
     case Drag: {
         int64_t v = value.load(std::memory_order_relaxed);

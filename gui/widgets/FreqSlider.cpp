@@ -74,13 +74,20 @@ void FreqSlider::onEvent(int32_t type, int32_t, int32_t y)
     const int32_t position = unpackPosition(s);
     switch (type) {
     case LeftUp:
+        if (dragging) {
+            binding.endGesture();
+        }
         dragging = false;
         break;
     case LeftDown: {
+        // A press away from the handle starts nothing, even when the release
+        // of an earlier drag went to another widget.
+        dragging = false;
         const int64_t offset = static_cast<int64_t>(y) - position;
         if (offset >= 0 && offset < kGrabRows) {
             dragging = true;
             grabOffset = static_cast<int32_t>(offset);
+            binding.beginGesture();
         }
         break;
     }

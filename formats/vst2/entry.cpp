@@ -1,8 +1,6 @@
 // The module's exported entry. Hosts look up VSTPluginMain; older ones main.
 // Both names are this one function.
-#include "core/VocoderPlugin.h"
-
-#include <new>
+#include "formats/vst2/VocoderPlugin.h"
 
 #if defined(_WIN32)
 #define VOCODER_EXPORT
@@ -15,8 +13,13 @@ extern "C" VOCODER_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback
     if (host == nullptr || host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) {
         return nullptr;
     }
-    auto* plugin = new (std::nothrow) core::VocoderPlugin(host);
-    return plugin != nullptr ? plugin->getAeffect() : nullptr;
+    // No exception may cross into the host: a plug-in that cannot be built
+    // (out of memory) is no plug-in, and what was built of it is released.
+    try {
+        return (new vst::VocoderPlugin(host))->getAeffect();
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 #if !defined(_WIN32)
