@@ -38,6 +38,14 @@ public:
     // Has the changed widgets painted (Win32: posts the redraw message).
     void update();
     bool isOpen() const { return window != nullptr; }
+    // Host's GUI thread: shows or hides the open window in its parent; a new
+    // window starts shown.
+    void setVisible(bool visible)
+    {
+        if (window != nullptr) {
+            window->setVisible(visible);
+        }
+    }
     // X11: the open window's connection for a host's run loop to watch
     // (readable: call idle); -1 while closed and on Win32.
     int connectionFd() const { return window != nullptr ? window->connectionFd() : -1; }

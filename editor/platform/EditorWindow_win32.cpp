@@ -141,6 +141,7 @@ public:
 
     void* handle() const override { return hwnd; }
     void idle() override {}
+    void setVisible(bool visible) override { ShowWindow(hwnd, visible ? SW_SHOW : SW_HIDE); }
     void update() override { PostMessageA(hwnd, kRedrawMessage, 0, 0); }
 
 private:

@@ -211,6 +211,7 @@ public:
     void idle() override;
     void update() override { updateRequested.store(true, std::memory_order_release); }
     int connectionFd() const override { return displayFd; }
+    void setVisible(bool visible) override;
 
 private:
     // Holder of xlibLock.
@@ -364,6 +365,21 @@ void X11Window::idle()
     if (hold.owns_lock()) {
         serve();
     }
+}
+
+void X11Window::setVisible(bool visible)
+{
+    const std::lock_guard<std::mutex> hold(xlibLock);
+    if (display == nullptr || lost.load(std::memory_order_acquire) || gone) {
+        return;
+    }
+    ErrorTrap trap(display);
+    if (visible) {
+        XMapWindow(display, window);
+    } else {
+        XUnmapWindow(display, window);
+    }
+    XSync(display, False);
 }
 
 void X11Window::serve()

@@ -121,6 +121,7 @@ const clap::PluginPosixFdSupport kPosixFdSupport = {fdReady};
 
 ClapEditor::ClapEditor(ClapVocoder& owner) : plugin(owner)
 {
+    editor::acquireWindowClass();
     const clap::Host* host = plugin.clapHost();
     if (kServedByHostLoop && host != nullptr && host->getExtension != nullptr) {
         timers = static_cast<const clap::HostTimerSupport*>(host->getExtension(host, clap::kExtTimerSupport));
@@ -131,6 +132,8 @@ ClapEditor::ClapEditor(ClapVocoder& owner) : plugin(owner)
 ClapEditor::~ClapEditor()
 {
     destroy();
+    view.reset();
+    editor::releaseWindowClass();
 }
 
 const void* ClapEditor::extension(const char* id)
@@ -186,7 +189,8 @@ bool ClapEditor::create(const char* api, bool isFloating)
         return false;
     }
     view = std::unique_ptr<editor::EditorView>(new (std::nothrow) editor::EditorView(*this));
-    visible = false;
+    // Shown once it has a parent, unless the host hides it first.
+    visible = true;
     return view != nullptr;
 }
 
@@ -272,16 +276,24 @@ bool ClapEditor::setParent(const clap::Window* window)
     }
     // A second parent takes the editor out of the first one's window.
     closeWindow();
-    if (!view->open(parent)) {
-        return false;
-    }
-    view->setVisible(visible);
     const clap::Host* host = plugin.clapHost();
     if (timers != nullptr && timers->registerTimer != nullptr) {
         clap::Id id = clap::kInvalidId;
         if (timers->registerTimer(host, kTimerPeriodMs, &id)) {
             timerId = id;
         }
+    }
+    // The host's timer serves an X11 window; without one the window serves
+    // itself on a thread of its own while the host is silent. Win32 windows
+    // are served by the host's message loop.
+    editor::WindowOptions options;
+    options.hostServes = !kServedByHostLoop || timerId != clap::kInvalidId;
+    if (!view->open(parent, options)) {
+        closeWindow();
+        return false;
+    }
+    if (!visible) {
+        view->setVisible(false);
     }
     const int fd = view->connectionFd();
     if (fd >= 0 && fds != nullptr && fds->registerFd != nullptr && fds->registerFd(host, fd, clap::PosixFdRead)) {

@@ -257,7 +257,9 @@ ClapVocoder::ClapVocoder(const clap::PluginDescriptor* descriptor, const clap::H
 
 ClapVocoder::~ClapVocoder()
 {
-    // The editor's window goes before the engine it shows.
+    // The editor's window goes before the engine it shows; the gestures its
+    // closing ends are not sent to a host that is destroying the plug-in.
+    destroying = true;
     editor.reset();
 }
 
@@ -516,6 +518,9 @@ void ClapVocoder::applyAllEvents(const clap::InputEvents* in)
 
 void ClapVocoder::editorEvent(const EditorEvent& event)
 {
+    if (destroying) {
+        return;
+    }
     if (!editorEvents.push(event)) {
         resendAll.store(true, std::memory_order_release);
     }

@@ -109,6 +109,7 @@ private:
 
     // Main thread writes; the audio thread reads.
     bool initDone = false;
+    bool destroying = false;
     std::atomic<bool> active{false};
     std::atomic<bool> processing{false};
     std::atomic<uint32_t> maxFramesCount{0};
