@@ -89,41 +89,42 @@ void AudioThread::run(const std::function<void()>& work)
 
 namespace {
 
-TestHost* hostOf(const clap::Host* h)
+// The plug-in passes back the host it was given.
+TestHost& hostOf(const clap::Host* h)
 {
-    return h != nullptr ? static_cast<TestHost*>(h->hostData) : nullptr;
+    return *static_cast<TestHost*>(h->hostData);
 }
 
 bool isMainThread(const clap::Host* h)
 {
-    return hostOf(h)->onMainThread();
+    return hostOf(h).onMainThread();
 }
 bool isAudioThread(const clap::Host* h)
 {
-    return hostOf(h)->onAudioThread();
+    return hostOf(h).onAudioThread();
 }
 const clap::HostThreadCheck kThreadCheck = {isMainThread, isAudioThread};
 
 void noteMainThreadCall(const clap::Host* h)
 {
-    if (!hostOf(h)->onMainThread()) {
-        hostOf(h)->hostCallsOffThread.fetch_add(1);
+    if (!hostOf(h).onMainThread()) {
+        hostOf(h).hostCallsOffThread.fetch_add(1);
     }
 }
 
 void logMessage(const clap::Host* h, int32_t severity, const char*)
 {
     if (severity == clap::LogHostMisbehaving) {
-        hostOf(h)->misbehaviourReports.fetch_add(1);
+        hostOf(h).misbehaviourReports.fetch_add(1);
     } else {
-        hostOf(h)->otherLogs.fetch_add(1);
+        hostOf(h).otherLogs.fetch_add(1);
     }
 }
 
 void paramsRescan(const clap::Host* h, uint32_t)
 {
     noteMainThreadCall(h);
-    hostOf(h)->rescans.fetch_add(1);
+    hostOf(h).rescans.fetch_add(1);
 }
 void paramsClear(const clap::Host* h, clap::Id, uint32_t)
 {
@@ -132,17 +133,17 @@ void paramsClear(const clap::Host* h, clap::Id, uint32_t)
 void paramsRequestFlush(const clap::Host* h)
 {
     // Any thread but the audio thread.
-    if (hostOf(h)->onAudioThread()) {
-        hostOf(h)->hostCallsOffThread.fetch_add(1);
+    if (hostOf(h).onAudioThread()) {
+        hostOf(h).hostCallsOffThread.fetch_add(1);
     }
-    hostOf(h)->flushRequests.fetch_add(1);
+    hostOf(h).flushRequests.fetch_add(1);
 }
 const clap::HostParams kParams = {paramsRescan, paramsClear, paramsRequestFlush};
 
 void stateMarkDirty(const clap::Host* h)
 {
     noteMainThreadCall(h);
-    hostOf(h)->dirtyMarks.fetch_add(1);
+    hostOf(h).dirtyMarks.fetch_add(1);
 }
 const clap::HostState kState = {stateMarkDirty};
 
@@ -152,7 +153,7 @@ void guiResizeHintsChanged(const clap::Host* h)
 }
 bool guiRequestResize(const clap::Host* h, uint32_t, uint32_t)
 {
-    ++hostOf(h)->resizeRequests;
+    ++hostOf(h).resizeRequests;
     return false;
 }
 bool guiRequestShow(const clap::Host*)
@@ -172,7 +173,7 @@ const clap::HostGui kGui = {guiResizeHintsChanged, guiRequestResize, guiRequestS
 bool timerRegister(const clap::Host* h, uint32_t periodMs, clap::Id* id)
 {
     noteMainThreadCall(h);
-    TestHost& host = *hostOf(h);
+    TestHost& host = hostOf(h);
     if (id == nullptr || periodMs == 0) {
         return false;
     }
@@ -184,14 +185,14 @@ bool timerRegister(const clap::Host* h, uint32_t periodMs, clap::Id* id)
 bool timerUnregister(const clap::Host* h, clap::Id id)
 {
     noteMainThreadCall(h);
-    return hostOf(h)->timers.erase(id) == 1;
+    return hostOf(h).timers.erase(id) == 1;
 }
 const clap::HostTimerSupport kTimers = {timerRegister, timerUnregister};
 
 bool fdRegister(const clap::Host* h, int fd, uint32_t flags)
 {
     noteMainThreadCall(h);
-    TestHost& host = *hostOf(h);
+    TestHost& host = hostOf(h);
     if (fd < 0 || host.fds.count(fd) != 0) {
         return false;
     }
@@ -202,8 +203,8 @@ bool fdRegister(const clap::Host* h, int fd, uint32_t flags)
 bool fdModify(const clap::Host* h, int fd, uint32_t flags)
 {
     noteMainThreadCall(h);
-    auto found = hostOf(h)->fds.find(fd);
-    if (found == hostOf(h)->fds.end()) {
+    auto found = hostOf(h).fds.find(fd);
+    if (found == hostOf(h).fds.end()) {
         return false;
     }
     found->second = flags;
@@ -212,7 +213,7 @@ bool fdModify(const clap::Host* h, int fd, uint32_t flags)
 bool fdUnregister(const clap::Host* h, int fd)
 {
     noteMainThreadCall(h);
-    return hostOf(h)->fds.erase(fd) == 1;
+    return hostOf(h).fds.erase(fd) == 1;
 }
 const clap::HostPosixFdSupport kFds = {fdRegister, fdModify, fdUnregister};
 
@@ -220,7 +221,7 @@ const clap::HostLog kLog = {logMessage};
 
 const void* hostExtension(const clap::Host* h, const char* id)
 {
-    TestHost& host = *hostOf(h);
+    TestHost& host = hostOf(h);
     if (id == nullptr) {
         return nullptr;
     }
@@ -247,15 +248,15 @@ const void* hostExtension(const clap::Host* h, const char* id)
 
 void requestRestart(const clap::Host* h)
 {
-    hostOf(h)->restartRequests.fetch_add(1);
+    hostOf(h).restartRequests.fetch_add(1);
 }
 void requestProcess(const clap::Host* h)
 {
-    hostOf(h)->processRequests.fetch_add(1);
+    hostOf(h).processRequests.fetch_add(1);
 }
 void requestCallback(const clap::Host* h)
 {
-    hostOf(h)->callbackRequests.fetch_add(1);
+    hostOf(h).callbackRequests.fetch_add(1);
 }
 
 }  // namespace
@@ -324,7 +325,9 @@ int64_t streamRead(const clap::InputStream* stream, void* buffer, uint64_t size)
         return -1;
     }
     std::size_t n = std::min<std::size_t>({static_cast<std::size_t>(size), s.chunk, s.bytes.size() - s.position});
-    std::memcpy(buffer, s.bytes.data() + s.position, n);
+    if (n > 0) {
+        std::memcpy(buffer, s.bytes.data() + s.position, n);
+    }
     s.position += n;
     return s.overclaim && n > 0 ? static_cast<int64_t>(size) + 1 : static_cast<int64_t>(n);
 }
