@@ -227,10 +227,21 @@ uint32_t tailGet(const clap::Plugin* p)
 }
 const clap::PluginTail kTail = {tailGet};
 
-// After the inputs fall silent the band envelopes fall to 0.999 of their value
-// a frame, whatever the rate: 13,809 frames take a full-scale envelope 120 dB
-// down (0.999^13809 < 1e-6), and the output with it.
-constexpr uint32_t kTailFrames = 13809;
+// After the inputs fall silent the output rings on for two reasons: the band
+// envelopes fall to 0.999 of their value a frame, whatever the rate (13,809
+// frames take one 120 dB down: 0.999^13809 < 1e-6), and the band filters ring
+// for a time fixed in seconds (designed in Hz), longest at the bottom of the
+// grid. 1.25 s bounds that ring: the tests measure the output falling 120 dB
+// below its peak within the sum at 8 to 192 kHz with every band at the
+// default and at the lowest grid point.
+constexpr uint32_t kEnvelopeTailFrames = 13809;
+constexpr double kFilterRingSeconds = 1.25;
+
+uint32_t tailAt(double sampleRateHz)
+{
+    const double frames = std::ceil(kEnvelopeTailFrames + kFilterRingSeconds * sampleRateHz);
+    return frames < 2147483647.0 ? static_cast<uint32_t>(frames) : 2147483647u;
+}
 
 }  // namespace
 
@@ -253,6 +264,7 @@ ClapVocoder::ClapVocoder(const clap::PluginDescriptor* descriptor, const clap::H
     clapPlugin.process = pluginProcess;
     clapPlugin.getExtension = pluginExtension;
     clapPlugin.onMainThread = pluginOnMainThread;
+    tail.store(tailAt(44100.0), std::memory_order_relaxed);
 }
 
 ClapVocoder::~ClapVocoder()
@@ -311,6 +323,7 @@ bool ClapVocoder::activate(double sampleRateHz, uint32_t minFrames, uint32_t max
     // An activation starts from silence, as a fresh instance does.
     engine.requestReset();
     maxFramesCount.store(maxFrames, std::memory_order_relaxed);
+    tail.store(tailAt(sampleRateHz), std::memory_order_relaxed);
     active.store(true, std::memory_order_release);
     return true;
 }
@@ -778,11 +791,8 @@ void ClapVocoder::paramFlush(const clap::InputEvents* in, const clap::OutputEven
                  : !checks.onMainThread("clap_plugin_params.flush off the main thread while inactive")) {
         return;
     }
-    if (processing.load(std::memory_order_acquire)) {
-        checks.report("clap_plugin_params.flush while processing");
-        return;
-    }
-    // No audio: the changes are stored, and the next block starts with them.
+    // Between blocks (never during one): the changes are stored, and the next
+    // block starts with them.
     applyAllEvents(in);
     sendEditorEvents(out);
 }
@@ -848,7 +858,7 @@ bool ClapVocoder::loadState(const clap::InputStream* stream)
 
 uint32_t ClapVocoder::tailFrames() const
 {
-    return kTailFrames;  // main or audio thread: a constant
+    return tail.load(std::memory_order_relaxed);  // main or audio thread
 }
 
 }  // namespace clapface

@@ -113,6 +113,9 @@ private:
     std::atomic<bool> active{false};
     std::atomic<bool> processing{false};
     std::atomic<uint32_t> maxFramesCount{0};
+    // Frames of output after the inputs fall silent, for the activation's rate
+    // (44.1 kHz until the first).
+    std::atomic<uint32_t> tail{0};
     std::atomic<InputLayout> layout{InputLayout::Sidechain};  // changed only while inactive
 
     EditorEventQueue editorEvents;

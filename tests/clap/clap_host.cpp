@@ -92,7 +92,7 @@ void checkPorts(const clap::PluginEntry& entry, TestHost& host, Report& report)
     const int reports = host.misbehaviourReports.load();
     report.check(!p->init(p) && host.misbehaviourReports.load() > reports, "a second init refused and reported");
     report.check(in.latency != nullptr && in.latency->get(p) == 0, "latency 0");
-    report.check(in.tail != nullptr && in.tail->get(p) == 13809, "tail 13809 frames");
+    report.check(in.tail != nullptr && in.tail->get(p) > 0 && in.tail->get(p) < 2147483647u, "a finite tail");
     report.check(in.gui != nullptr, "gui extension");
 #if defined(_WIN32)
     report.check(in.timer == nullptr && in.posixFd == nullptr, "no timer or descriptor support on Windows");
@@ -474,10 +474,12 @@ void checkLifeCycle(const clap::PluginEntry& entry, TestHost& host, Report& repo
     report.check(run(&narrow) == clap::ProcessError, "a one-channel output: an error, nothing written");
     narrow.audioOutputsCount = 0;
     report.check(run(&narrow) == clap::ProcessError, "no output: an error");
+    // A flush between two blocks, on the audio thread: its change is the next block's.
+    EventList flushed;
+    flushed.value(0, 96, 0.0);
     OutputList out;
-    const int beforeFlush = host.misbehaviourReports.load();
-    audio.run([&] { in.params->flush(p, nullptr, out.list()); });
-    report.check(host.misbehaviourReports.load() > beforeFlush, "flush while processing refused and reported");
+    audio.run([&] { in.params->flush(p, flushed.list(), out.list()); });
+    report.check(in.value(96) == 0.0, "a flush between blocks while processing takes its changes");
 
     const int reports = host.misbehaviourReports.load();
     p->deactivate(p);
@@ -494,6 +496,76 @@ void checkLifeCycle(const clap::PluginEntry& entry, TestHost& host, Report& repo
     // The host lets go of the plug-in while it is still processing.
     in.destroy();
     report.check(true, "destroy while active and processing");
+}
+
+// --- the tail ---------------------------------------------------------------------------------------
+
+// The tail the plug-in reports, against the output measured: a voice of noise
+// for 4096 frames, then silence while the carrier goes on; the output must
+// fall 120 dB below its peak within the reported tail and stay there.
+void checkTail(const clap::PluginEntry& entry, TestHost& host, Report& report)
+{
+    for (double rate : {8000.0, 44100.0, 192000.0}) {
+        for (bool lowest : {false, true}) {
+            Instance in = Instance::create(entry, host);
+            if (!in) {
+                report.check(false, "plug-in for the tail check");
+                return;
+            }
+            const clap::Plugin* p = in.plugin;
+            EventList events;
+            for (uint32_t b = 0; lowest && b < static_cast<uint32_t>(kBands); ++b) {
+                events.value(0, 24 + b, 0.0);  // synthesis and analysis at the bottom of the grid
+                events.value(0, 48 + b, 0.0);
+            }
+            in.params->flush(p, events.list(), nullptr);
+            constexpr uint32_t kBlock = 512;
+            constexpr std::size_t kVoiceFrames = 4096;
+            bool ok = p->activate(p, rate, 1, kBlock);
+            const uint32_t tail = in.tail->get(p);
+            const std::size_t frames = kVoiceFrames + tail + 8192;
+            std::vector<float> modulator(frames, 0.0f), carrier(frames), left(frames), right(frames);
+            uint32_t noise = 1;
+            for (std::size_t i = 0; i < frames; ++i) {
+                noise = noise * 1664525u + 1013904223u;
+                if (i < kVoiceFrames) {
+                    modulator[i] = static_cast<float>(noise >> 8) / 16777216.0f - 0.5f;
+                }
+                carrier[i] = static_cast<float>(i % 100) / 100.0f - 0.5f;
+            }
+            host.audio().run([&] {
+                ok = ok && p->startProcessing(p);
+                for (std::size_t at = 0; ok && at < frames; at += kBlock) {
+                    float* ins[2] = {modulator.data() + at, carrier.data() + at};
+                    float* outs[2] = {left.data() + at, right.data() + at};
+                    clap::AudioBuffer inputs[2] = {{&ins[0], nullptr, 1, 0, 0}, {&ins[1], nullptr, 1, 0, 0}};
+                    clap::AudioBuffer output = {outs, nullptr, 2, 0, 0};
+                    clap::Process process{};
+                    process.framesCount = static_cast<uint32_t>(std::min<std::size_t>(kBlock, frames - at));
+                    process.audioInputs = inputs;
+                    process.audioInputsCount = 2;
+                    process.audioOutputs = &output;
+                    process.audioOutputsCount = 1;
+                    ok = p->process(p, &process) == clap::ProcessContinue;
+                }
+                p->stopProcessing(p);
+            });
+            p->deactivate(p);
+            in.destroy();
+            float peak = 0.0f;
+            std::size_t last = 0;
+            for (std::size_t i = 0; i < frames; ++i) {
+                const float level = std::max(std::fabs(left[i]), std::fabs(right[i]));
+                peak = i < kVoiceFrames ? std::max(peak, level) : peak;
+                last = level > peak * 1.0e-6f ? i : last;
+            }
+            const std::size_t ringing = last >= kVoiceFrames ? last + 1 - kVoiceFrames : 0;
+            report.check(ok && peak > 0.0f && ringing <= tail,
+                         "tail at " + str(rate) + " Hz" + (lowest ? ", every band at the lowest grid point" : "") +
+                             ": the output is 120 dB down within the " + std::to_string(tail) + " frames reported",
+                         "still above after " + std::to_string(ringing) + " frames");
+        }
+    }
 }
 
 // --- renders ------------------------------------------------------------------------------------
@@ -867,6 +939,7 @@ int main(int argc, char** argv)
         checkParams(*module.entry, host, report);
         checkState(*module.entry, host, report);
         checkLifeCycle(*module.entry, host, report);
+        checkTail(*module.entry, host, report);
         renderAll(*module.entry, host, report, records);
         checkEditor(*module.entry, host, report);
         checkConcurrency(*module.entry, host, report);
