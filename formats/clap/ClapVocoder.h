@@ -40,7 +40,6 @@ public:
     core::VocoderEngine& vocoderEngine() { return engine; }
     const clap::Host* clapHost() const { return host; }
     const ThreadChecks& threadChecks() const { return checks; }
-    bool initialised() const { return initDone; }
     ClapEditor* clapEditor() const { return editor.get(); }
     // The thread serving the editor: the change goes to the host as an event
     // (in the next process or flush), and the host is asked to save.
