@@ -1,5 +1,6 @@
 // The module's exported entry. Hosts look up VSTPluginMain; older ones main.
-// Both names are this one function.
+// Both names are this one function (test programs linking the entry, which
+// have a main of their own, build it without the alias).
 #include "formats/vst2/VocoderPlugin.h"
 
 #if defined(_WIN32)
@@ -22,7 +23,7 @@ extern "C" VOCODER_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback
     }
 }
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(VOCODER_ENTRY_WITHOUT_MAIN)
 // "main" cannot be declared as such in C++; the assembler name gives the
 // exported alias (the Windows module names it in its .def file instead).
 extern "C" VOCODER_EXPORT vst::AEffect* VST_CALL vstLegacyMain(vst::HostCallback host) __asm__("main")
