@@ -46,17 +46,24 @@ public:
     void editorEvent(const EditorEvent& event);
 
     // --- the plug-in's calls ----------------------------------------------------------
+    // Each checks its thread (when the checks are compiled in) and its state:
+    // a call in the wrong one is refused and reported through the host's log.
+    // Main thread. activate designs the coefficient tables for the rate and
+    // has the next block start from silence.
     bool init();
     bool activate(double sampleRateHz, uint32_t minFrames, uint32_t maxFrames);
     void deactivate();
+    // Audio thread: no allocation, no locks, no system calls, no text.
     bool startProcessing();
     void stopProcessing();
     void reset();
     int32_t process(const clap::Process* process);
+    // Any thread.
     const void* extension(const char* id) const;
+    // Main thread, when the host answers our callback request.
     void onMainThread();
 
-    // --- extensions -----------------------------------------------------------------------
+    // --- extensions: main thread, but for the flush and the tail -----------------------------
     uint32_t audioPortCount(bool isInput) const;
     bool audioPortInfo(uint32_t index, bool isInput, clap::AudioPortInfo* info) const;
     uint32_t portsConfigCount() const;
@@ -68,11 +75,14 @@ public:
     bool paramValue(clap::Id id, double* value) const;
     bool paramValueToText(clap::Id id, double value, char* out, uint32_t capacity) const;
     bool paramTextToValue(clap::Id id, const char* text, double* value) const;
+    // The audio thread while active (between blocks), the main thread otherwise;
+    // no allocation, no locks, no text.
     void paramFlush(const clap::InputEvents* in, const clap::OutputEvents* out);
 
     bool saveState(const clap::OutputStream* stream) const;
     bool loadState(const clap::InputStream* stream);
 
+    // Main or audio thread.
     uint32_t tailFrames() const;
 
 private:
