@@ -7,7 +7,9 @@
 
 #include "tests/clap/TestHost.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace claptest {
 
@@ -31,6 +33,9 @@ public:
     int children() const;
     bool childShown() const;
     bool childSize(int& width, int& height) const;
+    // The editor window's pixels, 0x00RRGGBB, top row first; empty where the
+    // window system gives none (the Win32 host does not read them back).
+    std::vector<uint32_t> childPixels(int width, int height) const;
     // A left click at editor coordinates (press, then release).
     void click(TestHost& host, const Instance& instance, int x, int y);
 

@@ -98,6 +98,11 @@ bool ParentWindow::childSize(int& width, int& height) const
     return true;
 }
 
+std::vector<uint32_t> ParentWindow::childPixels(int, int) const
+{
+    return {};
+}
+
 void ParentWindow::click(TestHost& host, const Instance& instance, int x, int y)
 {
     HWND child = firstChild(state != nullptr ? state->frame : nullptr);

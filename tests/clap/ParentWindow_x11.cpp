@@ -3,6 +3,7 @@
 #include "tests/editor/VirtualDisplay.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
 
@@ -145,6 +146,28 @@ bool ParentWindow::childSize(int& width, int& height) const
     width = attributes.width;
     height = attributes.height;
     return true;
+}
+
+std::vector<uint32_t> ParentWindow::childPixels(int width, int height) const
+{
+    if (children() == 0) {
+        return {};
+    }
+    const Window child = childrenOf(state->display, state->frame).front();
+    XSync(state->display, False);
+    XImage* image = XGetImage(state->display, child, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return {};
+    }
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels[static_cast<std::size_t>(y * width + x)] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
 }
 
 void ParentWindow::click(TestHost& host, const Instance& instance, int x, int y)

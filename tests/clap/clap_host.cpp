@@ -8,6 +8,10 @@
 #include "tests/clap/ClapRender.h"
 #include "tests/clap/ParentWindow.h"
 #include "tests/windows/RenderFile.h"
+#if !defined(_WIN32)
+#include "core/Parameters.h"
+#include "tests/editor/ReferencePicture.h"
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -702,6 +706,26 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
         }
         in.params->flush(p, events.list(), nullptr);
         parent.serve(host, in, 30);
+#if !defined(_WIN32)
+        // The editor shows the host's changes: the window equals the raster's
+        // picture of the same settings, status line included.
+        if (round == kRounds - 1) {
+            std::vector<editortest::Automation> changes;
+            for (int32_t b = 0; b < kBands; ++b) {
+                changes.push_back({96 + b, core::valueFromSetting(core::GroupVolume, (round * 7 + b) % 101)});
+            }
+            parent.serve(host, in, 60);
+            const std::vector<uint32_t> shown = parent.childPixels(790, 550);
+            const std::vector<uint32_t> expected = editortest::referencePicture(changes);
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < shown.size() && i < expected.size(); ++i) {
+                differing += shown[i] != expected[i] ? 1 : 0;
+            }
+            report.check(shown.size() == expected.size() && differing == 0,
+                         "the editor shows the host's changes: its window equals the raster's picture",
+                         std::to_string(differing) + " of " + std::to_string(shown.size()) + " pixels differ");
+        }
+#endif
         if (!gui.hide(p) || (parent.serve(host, in, 20), parent.childShown())) {
             fault(round, "hide");
         }
