@@ -572,6 +572,141 @@ void checkTail(const clap::PluginEntry& entry, TestHost& host, Report& report)
     }
 }
 
+// --- what a hostile host sends --------------------------------------------------------------------
+
+// xorshift32: the same sequence on every build.
+struct Random {
+    uint32_t state;
+    uint32_t next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    uint32_t below(uint32_t n) { return next() % n; }
+};
+
+// Blocks of events no host should send (any size, type, event space, time,
+// order, id and value bits) and state streams of random and mutated bytes:
+// nothing crashes, the output stays finite, every setting stays in its
+// range, and a stream is either a valid record or changes nothing.
+void checkHostileHost(const clap::PluginEntry& entry, TestHost& host, Report& report)
+{
+    Instance in = Instance::create(entry, host);
+    if (!report.check(bool(in), "plug-in for the hostile-host table")) {
+        return;
+    }
+    const clap::Plugin* p = in.plugin;
+    Random random{0x9e3779b9u};
+    constexpr uint32_t kBlock = 256;
+    bool ok = p->activate(p, 44100.0, 1, kBlock);
+    std::vector<float> modulator(kBlock), carrier(kBlock), left(kBlock), right(kBlock);
+    int blocks = 0, nonFinite = 0;
+    host.audio().run([&] {
+        ok = ok && p->startProcessing(p);
+        EventList events;
+        OutputList out;
+        for (int block = 0; ok && block < 600; ++block) {
+            events.clear();
+            const uint32_t count = random.below(12);
+            for (uint32_t e = 0; e < count; ++e) {
+                const uint32_t size = random.below(4) == 0 ? random.below(80) : sizeof(clap::ParamValueEvent);
+                std::vector<uint8_t> bytes(std::max<std::size_t>(size, sizeof(clap::ParamValueEvent)));
+                for (uint8_t& b : bytes) {
+                    b = static_cast<uint8_t>(random.next());
+                }
+                clap::EventHeader header{};
+                std::memcpy(&header, bytes.data(), sizeof(header));
+                header.size = size;
+                header.time = random.below(3) == 0 ? random.next() : random.below(kBlock + 8);
+                header.spaceId = random.below(4) == 0 ? static_cast<uint16_t>(random.below(3)) : clap::kCoreEventSpaceId;
+                header.type = random.below(2) == 0 ? static_cast<uint16_t>(clap::EventParamValue) : static_cast<uint16_t>(random.below(16));
+                std::memcpy(bytes.data(), &header, sizeof(header));
+                clap::ParamValueEvent value{};
+                std::memcpy(&value, bytes.data(), sizeof(value));
+                value.paramId = random.below(3) == 0 ? random.next() : random.below(125);
+                std::memcpy(bytes.data(), &value, sizeof(value));
+                events.raw(bytes);
+            }
+            for (uint32_t i = 0; i < kBlock; ++i) {
+                modulator[i] = static_cast<float>(random.below(2001)) / 1000.0f - 1.0f;
+                carrier[i] = static_cast<float>(random.below(2001)) / 1000.0f - 1.0f;
+            }
+            float* ins[2] = {modulator.data(), carrier.data()};
+            float* outs[2] = {left.data(), right.data()};
+            clap::AudioBuffer inputs[2] = {{&ins[0], nullptr, 1, 0, 0}, {&ins[1], nullptr, 1, 0, 0}};
+            clap::AudioBuffer output = {outs, nullptr, 2, 0, 0};
+            clap::Process process{};
+            process.framesCount = 1 + random.below(kBlock);
+            process.audioInputs = inputs;
+            process.audioInputsCount = random.below(3);
+            process.audioOutputs = &output;
+            process.audioOutputsCount = 1;
+            process.inEvents = events.list();
+            process.outEvents = out.list();
+            ok = p->process(p, &process) == clap::ProcessContinue;
+            for (uint32_t i = 0; i < process.framesCount; ++i) {
+                nonFinite += std::isfinite(left[i]) && std::isfinite(right[i]) ? 0 : 1;
+            }
+            ++blocks;
+        }
+        p->stopProcessing(p);
+    });
+    p->deactivate(p);
+    int outOfRange = 0;
+    for (uint32_t i = 0; i < 120; ++i) {
+        const int32_t group = static_cast<int32_t>(i) / kBands;
+        const double v = in.value(i);
+        outOfRange += v >= kMin[group] && v <= kMax[group] && v == std::floor(v) ? 0 : 1;
+    }
+    report.check(ok && blocks == 600 && nonFinite == 0 && outOfRange == 0,
+                 "600 blocks of hostile events: rendered, finite, every setting a step inside its range",
+                 std::to_string(blocks) + " blocks, " + std::to_string(nonFinite) + " non-finite frames, " +
+                     std::to_string(outOfRange) + " settings out of range");
+
+    // State streams: a valid record with one byte changed, random bytes, random lengths.
+    MemoryStream saved;
+    in.state->save(p, &saved.out);
+    int wrongOutcomes = 0;
+    for (int k = 0; k < 400; ++k) {
+        MemoryStream stream;
+        if (k % 2 == 0) {
+            stream.bytes = saved.bytes;
+            stream.bytes[random.below(static_cast<uint32_t>(stream.bytes.size()))] = static_cast<uint8_t>(random.next());
+        } else {
+            stream.bytes.resize(random.below(600));
+            for (uint8_t& b : stream.bytes) {
+                b = static_cast<uint8_t>(random.next());
+            }
+        }
+        std::vector<double> before(120);
+        for (uint32_t i = 0; i < 120; ++i) {
+            before[i] = in.value(i);
+        }
+        const bool accepted = in.state->load(p, &stream.in);
+        MemoryStream now;
+        in.state->save(p, &now.out);
+        int changed = 0;
+        for (uint32_t i = 0; i < 120; ++i) {
+            changed += in.value(i) != before[i] ? 1 : 0;
+        }
+        // Accepted: the plug-in now saves what it was given, up to the name's
+        // terminator (the padding after it is saved as zeros). Refused: nothing changed.
+        bool same = accepted && now.bytes.size() == stream.bytes.size() && now.bytes.size() == 532;
+        for (std::size_t i = 0; same && i < 532; ++i) {
+            same = now.bytes[i] == stream.bytes[i];
+            if (i >= 492 && stream.bytes[i] == 0) {
+                break;
+            }
+        }
+        wrongOutcomes += (accepted ? !same : changed != 0) ? 1 : 0;
+    }
+    report.check(wrongOutcomes == 0, "400 mutated and random state streams: each taken whole or refused without change",
+                 std::to_string(wrongOutcomes) + " wrong");
+    in.destroy();
+}
+
 // --- renders ------------------------------------------------------------------------------------
 
 float peakOf(const Rendered& r)
@@ -964,6 +1099,7 @@ int main(int argc, char** argv)
         checkState(*module.entry, host, report);
         checkLifeCycle(*module.entry, host, report);
         checkTail(*module.entry, host, report);
+        checkHostileHost(*module.entry, host, report);
         renderAll(*module.entry, host, report, records);
         checkEditor(*module.entry, host, report);
         checkConcurrency(*module.entry, host, report);
