@@ -534,8 +534,15 @@ void ClapVocoder::editorEvent(const EditorEvent& event)
     if (destroying) {
         return;
     }
-    if (!editorEvents.push(event)) {
-        resendAll.store(true, std::memory_order_release);
+    {
+        // The ring takes one writer at a time: the thread serving the editor,
+        // which on X11 without host timers is the window's own thread, while
+        // the main thread may end the gestures of a closing editor. Only
+        // writers take this lock; the reader (the audio thread) never does.
+        const std::lock_guard<std::mutex> hold(editorWriter);
+        if (!editorEvents.push(event)) {
+            resendAll.store(true, std::memory_order_release);
+        }
     }
     if (event.kind == EditorEvent::Value && !dirtyPending.exchange(true, std::memory_order_acq_rel) &&
         host != nullptr && host->requestCallback != nullptr) {

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace clapface {
 
@@ -128,6 +129,7 @@ private:
     std::atomic<InputLayout> layout{InputLayout::Sidechain};  // changed only while inactive
 
     EditorEventQueue editorEvents;
+    std::mutex editorWriter;
     // Set when the ring was full: the reader closes every gesture it opened at
     // the host and sends every setting once the ring has drained.
     std::atomic<bool> resendAll{false};

@@ -2,8 +2,9 @@
 // and gesture ends, in the order the editor made them, from the thread that
 // serves the editor's window to whichever thread next sends the host its
 // events (the audio thread in process, or the thread of a parameter flush).
-// One writer and one reader at a time; a fixed ring, so neither allocates,
-// locks or waits.
+// One writer and one reader at a time (writers on several threads take turns
+// outside the ring); a fixed ring, so the reader never allocates, locks or
+// waits.
 #pragma once
 
 #include <array>
