@@ -924,6 +924,18 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
     const bool bareOpen = bare && bare.gui->create(bare.plugin, api, false) && bare.gui->setParent(bare.plugin, &window);
     parent.serve(host, bare, 60);
     report.check(bareOpen && parent.children() == 1 && host.timers.empty(), "an editor in a host without timers");
+    // Its own thread serves it once the host has been silent a while: a click still reaches the host.
+    parent.serve(host, bare, 400);
+    const double wasOn = bare ? bare.value(4) : -1.0;
+    parent.click(host, bare, ledX(4), ledY(4));
+    parent.serve(host, bare, 400);
+    OutputList heard;
+    if (bare) {
+        bare.params->flush(bare.plugin, nullptr, heard.list());
+    }
+    report.check(wasOn == 1.0 && bare.value(4) == 0.0 && heard.sent.size() == 3,
+                 "a click in an editor that serves itself: the setting, and the gesture for the host",
+                 std::to_string(heard.sent.size()) + " events, value " + str(bare ? bare.value(4) : -1.0));
     if (bare) {
         bare.gui->destroy(bare.plugin);
         bare.destroy();
