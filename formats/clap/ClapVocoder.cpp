@@ -14,9 +14,9 @@ namespace {
 
 // --- the descriptor ----------------------------------------------------------------
 
-// "filter" and "stereo" are where hosts file a channel vocoder among their
-// standard categories; "vocoder" is for hosts that search by word.
-const char* const kFeatures[] = {"audio-effect", "filter", "stereo", "vocoder", nullptr};
+// Standard features only (a host files the plug-in by them): a stereo audio
+// effect built of filters, which is where a channel vocoder belongs among them.
+const char* const kFeatures[] = {"audio-effect", "filter", "stereo", nullptr};
 
 const clap::PluginDescriptor kDescriptor = {
     clap::kVersion,
