@@ -20,7 +20,7 @@
 namespace clapface {
 
 class ThreadChecks {
-public:
+  public:
     static constexpr bool kEnabled = VOCODER_CLAP_THREAD_CHECKS != 0;
 
     // Main thread, in init: the host's extensions, if it offers them.
@@ -30,7 +30,8 @@ public:
         if (h == nullptr || h->getExtension == nullptr) {
             return;
         }
-        check = static_cast<const clap::HostThreadCheck*>(h->getExtension(h, clap::kExtThreadCheck));
+        check =
+            static_cast<const clap::HostThreadCheck*>(h->getExtension(h, clap::kExtThreadCheck));
         log = static_cast<const clap::HostLog*>(h->getExtension(h, clap::kExtLog));
     }
 
@@ -51,7 +52,8 @@ public:
     bool onAudioThread(const char* message) const
     {
         if constexpr (kEnabled) {
-            if (check != nullptr && check->isAudioThread != nullptr && !check->isAudioThread(host)) {
+            if (check != nullptr && check->isAudioThread != nullptr &&
+                !check->isAudioThread(host)) {
                 report(message);
                 return false;
             }
@@ -69,10 +71,10 @@ public:
         }
     }
 
-private:
+  private:
     const clap::Host* host = nullptr;
     const clap::HostThreadCheck* check = nullptr;
     const clap::HostLog* log = nullptr;
 };
 
-}  // namespace clapface
+} // namespace clapface

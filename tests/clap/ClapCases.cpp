@@ -107,11 +107,12 @@ std::vector<Change> automation(Change::Delivery delivery, int32_t step)
 std::vector<Change> joined(std::vector<Change> a, const std::vector<Change>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
-    std::stable_sort(a.begin(), a.end(), [](const Change& x, const Change& y) { return x.frame < y.frame; });
+    std::stable_sort(a.begin(), a.end(),
+                     [](const Change& x, const Change& y) { return x.frame < y.frame; });
     return a;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<ClapCase>& clapCases()
 {
@@ -119,25 +120,67 @@ const std::vector<ClapCase>& clapCases()
     static const std::vector<ClapCase> cases = [] {
         std::vector<ClapCase> list = {
             {"defaults 44100", 44100.0, 8192, {512}, {}, Expect::Sound, false},
-            {"defaults 48000 odd blocks", 48000.0, 8192, {37, 1, 255, 100}, {}, Expect::Sound, false},
-            {"defaults 96000 one block", 96000.0, 8192, {8192}, {}, Expect::Sound, false},
-            {"shifted panned 44100", 44100.0, 8192, {128}, shiftedAndPanned(), Expect::Sound, false},
-            {"top of grid 22050", 22050.0, 6000, {64}, topOfGrid(), Expect::Sound, false},
-            {"odd bands off 48000", 48000.0, 6000, {200}, everyBand(render::Active, 0), Expect::Silence, false},
-            {"values out of range", 44100.0, 6000, {500}, outOfRange(), Expect::Sound, false},
-            {"automation inside blocks", 44100.0, 9000, {4096}, automation(Change::InBlock, 700), Expect::Sound,
+            {"defaults 48000 odd blocks",
+             48000.0,
+             8192,
+             {37, 1, 255, 100},
+             {},
+             Expect::Sound,
              false},
-            {"automation inside odd blocks", 44100.0, 9000, {333, 1, 1000}, automation(Change::InBlock, 701),
-             Expect::Sound, false},
-            {"automation by flush between blocks", 44100.0, 9000, {512}, automation(Change::Flush, 640),
-             Expect::Sound, false},
-            {"reset and rate change", 44100.0, 9000, {480, 33, 1, 511},
-             joined(automation(Change::InBlock, 300),
-                    {{4800, Change::Reset, 0, 0.0}, {6720, Change::SampleRate, 0, 48000.0},
-                     set(6720, param(render::SynFreq, 4), 100)}),
-             Expect::Sound, false},
-            {"hostile input samples", 44100.0, 8192, {256, 19},
-             joined(shiftedAndPanned(), {set(512, param(render::Active, 3), 0)}), Expect::Sound, true},
+            {"defaults 96000 one block", 96000.0, 8192, {8192}, {}, Expect::Sound, false},
+            {"shifted panned 44100",
+             44100.0,
+             8192,
+             {128},
+             shiftedAndPanned(),
+             Expect::Sound,
+             false},
+            {"top of grid 22050", 22050.0, 6000, {64}, topOfGrid(), Expect::Sound, false},
+            {"odd bands off 48000",
+             48000.0,
+             6000,
+             {200},
+             everyBand(render::Active, 0),
+             Expect::Silence,
+             false},
+            {"values out of range", 44100.0, 6000, {500}, outOfRange(), Expect::Sound, false},
+            {"automation inside blocks",
+             44100.0,
+             9000,
+             {4096},
+             automation(Change::InBlock, 700),
+             Expect::Sound,
+             false},
+            {"automation inside odd blocks",
+             44100.0,
+             9000,
+             {333, 1, 1000},
+             automation(Change::InBlock, 701),
+             Expect::Sound,
+             false},
+            {"automation by flush between blocks",
+             44100.0,
+             9000,
+             {512},
+             automation(Change::Flush, 640),
+             Expect::Sound,
+             false},
+            {"reset and rate change",
+             44100.0,
+             9000,
+             {480, 33, 1, 511},
+             joined(automation(Change::InBlock, 300), {{4800, Change::Reset, 0, 0.0},
+                                                       {6720, Change::SampleRate, 0, 48000.0},
+                                                       set(6720, param(render::SynFreq, 4), 100)}),
+             Expect::Sound,
+             false},
+            {"hostile input samples",
+             44100.0,
+             8192,
+             {256, 19},
+             joined(shiftedAndPanned(), {set(512, param(render::Active, 3), 0)}),
+             Expect::Sound,
+             true},
         };
         // Only the even bands are switched back on: odd bands off, yet sound.
         for (const Change& c : everyBand(render::Active, 1)) {
@@ -147,10 +190,21 @@ const std::vector<ClapCase>& clapCases()
         }
         list[5].expect = Expect::Sound;
         for (int32_t k = 0; k < 5; ++k) {
-            list.push_back({"sweep " + std::to_string(k) + " 44100", 44100.0, 2048, {256}, sweep(k),
-                            Expect::Sound, false});
+            list.push_back({"sweep " + std::to_string(k) + " 44100",
+                            44100.0,
+                            2048,
+                            {256},
+                            sweep(k),
+                            Expect::Sound,
+                            false});
         }
-        list.push_back({"all volumes 0", 44100.0, 4096, {300}, everyBand(render::Volume, 0), Expect::Silence, false});
+        list.push_back({"all volumes 0",
+                        44100.0,
+                        4096,
+                        {300},
+                        everyBand(render::Volume, 0),
+                        Expect::Silence,
+                        false});
         return list;
     }();
     return cases;
@@ -158,8 +212,9 @@ const std::vector<ClapCase>& clapCases()
 
 render::RenderInput inputOf(const ClapCase& c)
 {
-    render::RenderCase r{c.name.c_str(), static_cast<float>(c.sampleRateHz), c.frames, c.blockSizes, {},
-                         c.expect, c.hostileInput};
+    render::RenderCase r{
+        c.name.c_str(), static_cast<float>(c.sampleRateHz), c.frames, c.blockSizes, {}, c.expect,
+        c.hostileInput};
     return render::makeInput(r);
 }
 
@@ -170,7 +225,8 @@ int32_t expectedSetting(uint32_t paramId, double value)
         return kMin[group];
     }
     const double nearest = std::floor(value + 0.5);
-    return static_cast<int32_t>(std::clamp(nearest, static_cast<double>(kMin[group]), static_cast<double>(kMax[group])));
+    return static_cast<int32_t>(
+        std::clamp(nearest, static_cast<double>(kMin[group]), static_cast<double>(kMax[group])));
 }
 
 uint32_t largestBlock(const ClapCase& c)
@@ -178,4 +234,4 @@ uint32_t largestBlock(const ClapCase& c)
     return static_cast<uint32_t>(*std::max_element(c.blockSizes.begin(), c.blockSizes.end()));
 }
 
-}  // namespace claptest
+} // namespace claptest
