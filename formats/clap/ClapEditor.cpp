@@ -230,8 +230,10 @@ bool ClapEditor::setScale(double scale)
     if (!mainThread("clap_plugin_gui.set_scale off the main thread")) {
         return false;
     }
-    // The window is measured in physical pixels on X11 and Win32 and the
-    // artwork has one size: only 1 is applied; the host then shows 790 x 550.
+    // The window is measured in physical pixels on X11 and Win32, and the
+    // editor's window draws at scale 1 only (the artwork's second scale has
+    // no window yet): 1 is applied, anything else refused, and the host
+    // shows the editor at 790 x 550.
     return scale == 1.0;
 }
 
