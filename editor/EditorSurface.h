@@ -65,6 +65,9 @@ public:
     // The window's new client size.
     void resized(int32_t newWidth, int32_t newHeight);
     // Any thread.
+    // Any thread: the open window's device pixels per editor pixel (1 or 2);
+    // widths, heights and pointer positions here are in editor pixels.
+    int32_t getScale() const { return scale.load(std::memory_order_relaxed); }
     int32_t getWidth() const { return width.load(std::memory_order_relaxed); }
     int32_t getHeight() const { return height.load(std::memory_order_relaxed); }
     gui::TopContainer* getTop() const { return top; }
@@ -100,6 +103,7 @@ private:
     std::atomic<int32_t> width;
     std::atomic<int32_t> height;
     std::atomic<bool> redrawPending{false};
+    std::atomic<int32_t> scale{1};
 };
 
 }  // namespace editor

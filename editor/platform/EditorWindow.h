@@ -37,6 +37,9 @@ struct WindowOptions {
     // a VST 3 run loop, CLAP timers). Otherwise (VST 2) an X11 window serves
     // itself on a thread of its own while the host stays silent.
     bool hostServes = false;
+    // Device pixels per editor pixel: 2 draws the artwork's second set in a
+    // window twice the size (a host's 200 % scale); any other value is 1.
+    int32_t scale = 1;
 };
 
 // How an EditorSurface makes its windows and posts its redraw request; the

@@ -2,6 +2,7 @@
 
 #include "editor/EditorView.h"
 #include "formats/clap/ClapVocoder.h"
+#include "gui/DeviceContext.h"
 
 #include <cstring>
 #include <new>
@@ -191,8 +192,10 @@ bool ClapEditor::create(const char* api, bool isFloating)
         return false;
     }
     view = std::unique_ptr<editor::EditorView>(new (std::nothrow) editor::EditorView(*this));
-    // Shown once it has a parent, unless the host hides it first.
+    // Shown once it has a parent, unless the host hides it first; at scale 1
+    // until the host asks another.
     visible = true;
+    scale = 1;
     return view != nullptr;
 }
 
@@ -225,16 +228,21 @@ void ClapEditor::closeWindow()
     }
 }
 
-bool ClapEditor::setScale(double scale)
+bool ClapEditor::setScale(double factor)
 {
     if (!mainThread("clap_plugin_gui.set_scale off the main thread")) {
         return false;
     }
-    // The window is measured in physical pixels on X11 and Win32, and the
-    // editor's window draws at scale 1 only (the artwork's second scale has
-    // no window yet): 1 is applied, anything else refused, and the host
-    // shows the editor at 790 x 550.
-    return scale == 1.0;
+    // The editor draws at 1 or 2 (its two sets of artwork): a factor goes to
+    // the nearer, and get_size tells the host the size that gives; only an
+    // exact 1 or 2 counts as applied. The window takes it when it is made,
+    // so an open window keeps its scale.
+    const int32_t s = gui::supportedScale(factor);
+    if (view != nullptr && view->isOpen() && s != scale) {
+        return false;
+    }
+    scale = s;
+    return factor == static_cast<double>(s);
 }
 
 bool ClapEditor::size(uint32_t* width, uint32_t* height) const
@@ -245,8 +253,8 @@ bool ClapEditor::size(uint32_t* width, uint32_t* height) const
     if (view == nullptr || width == nullptr || height == nullptr) {
         return false;
     }
-    *width = static_cast<uint32_t>(view->getWidth());
-    *height = static_cast<uint32_t>(view->getHeight());
+    *width = static_cast<uint32_t>(view->getWidth() * scale);
+    *height = static_cast<uint32_t>(view->getHeight() * scale);
     return true;
 }
 
@@ -293,6 +301,7 @@ bool ClapEditor::setParent(const clap::Window* window)
     // are served by the host's message loop.
     editor::WindowOptions options;
     options.hostServes = !kServedByHostLoop || timerId != clap::kInvalidId;
+    options.scale = scale;
     if (!view->open(parent, options)) {
         closeWindow();
         return false;

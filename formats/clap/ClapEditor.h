@@ -33,7 +33,7 @@ class ClapEditor final : public editor::Controller {
     bool preferredApi(const char** api, bool* isFloating) const;
     bool create(const char* api, bool isFloating);
     void destroy();
-    bool setScale(double scale);
+    bool setScale(double factor);
     bool size(uint32_t* width, uint32_t* height) const;
     bool adjustSize(uint32_t* width, uint32_t* height) const;
     bool setSize(uint32_t width, uint32_t height);
@@ -63,6 +63,7 @@ class ClapEditor final : public editor::Controller {
     clap::Id timerId = clap::kInvalidId;
     int watchedFd = -1;
     bool visible = false;
+    int32_t scale = 1; // device pixels per editor pixel, for the next window
 };
 
 } // namespace clapface

@@ -33,7 +33,8 @@ class ParentWindow {
     int children() const;
     bool childShown() const;
     bool childSize(int& width, int& height) const;
-    // The editor window's pixels, 0x00RRGGBB, top row first; empty where the
+    // The top-left width x height pixels of the editor window, 0x00RRGGBB, top
+    // row first, as far as our window shows it (900 x 600); empty where the
     // window system gives none (the Win32 host does not read them back).
     std::vector<uint32_t> childPixels(int width, int height) const;
     // A left click at editor coordinates (press, then release).

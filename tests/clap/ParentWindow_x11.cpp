@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 #include <poll.h>
 
+#include <atomic>
 #include <chrono>
 #include <vector>
 
@@ -18,6 +19,15 @@ struct ParentWindow::State {
 };
 
 namespace {
+
+// The host's own X errors are counted rather than ending the process (the
+// default handler exits); the editor's connection has its own handling.
+std::atomic<int> hostErrors{0};
+int countError(Display*, XErrorEvent*)
+{
+    hostErrors.fetch_add(1);
+    return 0;
+}
 
 int64_t nowMs()
 {
@@ -51,6 +61,7 @@ ParentWindow::ParentWindow()
         return;
     }
     state = new State;
+    XSetErrorHandler(countError);
     state->display = XOpenDisplay(server.displayName().c_str());
     if (state->display == nullptr) {
         reason = "cannot connect to " + server.displayName();
@@ -159,9 +170,11 @@ std::vector<uint32_t> ParentWindow::childPixels(int width, int height) const
     }
     const Window child = childrenOf(state->display, state->frame).front();
     XSync(state->display, False);
+    const int errors = hostErrors.load();
     XImage* image = XGetImage(state->display, child, 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (image == nullptr) {
+    XSync(state->display, False);
+    if (image == nullptr || hostErrors.load() != errors) {
         return {};
     }
     std::vector<uint32_t> pixels(static_cast<std::size_t>(width) *

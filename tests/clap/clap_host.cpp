@@ -10,7 +10,9 @@
 #include "tests/windows/RenderFile.h"
 #if !defined(_WIN32)
 #include "core/Parameters.h"
-#include "tests/editor/ReferencePicture.h"
+#include "editor/EditorView.h"
+#include "formats/vst2/VocoderPlugin.h"
+#include "gui/raster/RasterContext.h"
 #endif
 
 #include <algorithm>
@@ -830,6 +832,28 @@ int ledY(int32_t band)
     return (r.top + r.bottom) / 2;
 }
 
+#if !defined(_WIN32)
+intptr_t VST_CALL silentHost(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    return opcode == vst::audioMasterVersion ? 2400 : 0;
+}
+
+// What an editor window at scale (1 or 2) must show after the host made these
+// settings (index, setting): the VST 2 plug-in's editor painted by the raster.
+std::vector<uint32_t> expectedPicture(const std::vector<std::pair<int32_t, int32_t>>& settings,
+                                      int32_t scale)
+{
+    vst::VocoderPlugin plugin(silentHost);
+    for (const auto& [index, setting] : settings) {
+        plugin.setParameter(index, core::valueFromSetting(core::addressOf(index).group, setting));
+    }
+    gui::RasterContext raster(790 * scale, 550 * scale, 0, scale);
+    plugin.editorView().resized(790, 550);
+    plugin.editorView().paintAll(raster);
+    return {raster.pixels(), raster.pixels() + raster.getWidth() * raster.getHeight()};
+}
+#endif
+
 void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
 {
 #if defined(_WIN32)
@@ -883,15 +907,19 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
         if (gui.create(p, api, false)) {
             fault(round, "a second create accepted");
         }
-        if (!gui.setScale(p, 1.0) || gui.setScale(p, 2.0) || gui.setScale(p, 0.0)) {
+        // Odd rounds at 200 %: factors between go to the nearer scale but do
+        // not count as applied.
+        const uint32_t s = round % 2 == 0 ? 1 : 2;
+        if (gui.setScale(p, 1.25) || gui.setScale(p, 0.0) ||
+            !gui.setScale(p, static_cast<double>(s))) {
             fault(round, "scales");
         }
-        if (!gui.getSize(p, &w, &h) || w != 790 || h != 550 || gui.canResize(p) ||
-            !gui.setSize(p, 790, 550) || gui.setSize(p, 800, 600)) {
+        if (!gui.getSize(p, &w, &h) || w != 790 * s || h != 550 * s || gui.canResize(p) ||
+            !gui.setSize(p, 790 * s, 550 * s) || gui.setSize(p, 800, 600)) {
             fault(round, "size " + std::to_string(w) + " x " + std::to_string(h));
         }
         uint32_t aw = 1000, ah = 10;
-        if (!gui.adjustSize(p, &aw, &ah) || aw != 790 || ah != 550) {
+        if (!gui.adjustSize(p, &aw, &ah) || aw != 790 * s || ah != 550 * s) {
             fault(round, "adjust_size");
         }
         const clap::Window window = parent.window();
@@ -904,8 +932,11 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
         }
         parent.serve(host, in, 40);
         int cw = 0, ch = 0;
+        if (gui.setScale(p, s == 1 ? 2.0 : 1.0)) {
+            fault(round, "a scale change accepted with the window open");
+        }
         if (parent.children() != 1 || !parent.childShown() || !parent.childSize(cw, ch) ||
-            cw != 790 || ch != 550) {
+            cw != static_cast<int>(790 * s) || ch != static_cast<int>(550 * s)) {
             fault(round, std::to_string(parent.children()) + " child windows, " +
                              std::to_string(cw) + " x " + std::to_string(ch));
         }
@@ -913,34 +944,45 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
             fault(round, std::to_string(host.timers.size()) + " timers, " +
                              std::to_string(host.fds.size()) + " fds");
         }
-        // The host changes settings while the editor shows them.
+        // The host changes settings while the editor shows them: every
+        // band's volume and synthesis frequency.
         events.clear();
         for (int32_t b = 0; b < kBands; ++b) {
+            events.value(0, static_cast<clap::Id>(24 + b), (round * 11 + b * 5) % 201);
             events.value(0, static_cast<clap::Id>(96 + b), (round * 7 + b) % 101);
         }
         in.params->flush(p, events.list(), nullptr);
         parent.serve(host, in, 30);
 #if !defined(_WIN32)
         // The editor shows the host's changes: the window equals the raster's
-        // picture of the same settings, status line included.
-        if (round == kRounds - 1) {
-            std::vector<editortest::Automation> changes;
+        // picture of the same settings, status line included, at both scales.
+        if (round >= kRounds - 2) {
+            std::vector<std::pair<int32_t, int32_t>> settings;
             for (int32_t b = 0; b < kBands; ++b) {
-                changes.push_back(
-                    {96 + b, core::valueFromSetting(core::GroupVolume, (round * 7 + b) % 101)});
+                settings.push_back({24 + b, (round * 11 + b * 5) % 201});
+                settings.push_back({96 + b, (round * 7 + b) % 101});
             }
             parent.serve(host, in, 60);
-            const std::vector<uint32_t> shown = parent.childPixels(790, 550);
-            const std::vector<uint32_t> expected = editortest::referencePicture(changes);
+            // At 200 % the part our 900 x 600 window shows: the switches and
+            // synthesis sliders of bands 1 to 13.
+            const auto si = static_cast<int32_t>(s);
+            const int32_t seenWidth = std::min(790 * si, 900), seenHeight = std::min(550 * si, 600);
+            const std::vector<uint32_t> shown = parent.childPixels(seenWidth, seenHeight);
+            const std::vector<uint32_t> whole = expectedPicture(settings, si);
+            std::vector<uint32_t> expected;
+            for (int32_t y = 0; y < seenHeight; ++y) {
+                const auto row = whole.begin() + static_cast<std::ptrdiff_t>(y) * 790 * si;
+                expected.insert(expected.end(), row, row + seenWidth);
+            }
             std::size_t differing = 0;
             for (std::size_t i = 0; i < shown.size() && i < expected.size(); ++i) {
                 differing += shown[i] != expected[i] ? 1 : 0;
             }
-            report.check(
-                shown.size() == expected.size() && differing == 0,
-                "the editor shows the host's changes: its window equals the raster's picture",
-                std::to_string(differing) + " of " + std::to_string(shown.size()) +
-                    " pixels differ");
+            report.check(shown.size() == expected.size() && differing == 0,
+                         "the editor at scale " + std::to_string(s) +
+                             " shows the host's changes: its window equals the raster's picture",
+                         std::to_string(differing) + " of " + std::to_string(shown.size()) +
+                             " pixels differ");
         }
 #endif
         if (!gui.hide(p) || (parent.serve(host, in, 20), parent.childShown())) {
@@ -1000,6 +1042,17 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
     report.check(full.sent.size() == 1 && rest.sent.size() == 2 && in.value(2) == 1.0,
                  "events a full list refused come with the next flush",
                  std::to_string(full.sent.size()) + " then " + std::to_string(rest.sent.size()));
+    // At 200 % the switch sits at twice the place: band 6's, pressed there.
+    gui.destroy(p);
+    const bool doubled =
+        gui.create(p, api, false) && gui.setScale(p, 2.0) && gui.setParent(p, &window);
+    parent.serve(host, in, 60);
+    parent.click(host, in, 2 * ledX(5), 2 * ledY(5));
+    OutputList scaled;
+    in.params->flush(p, nullptr, scaled.list());
+    report.check(doubled && scaled.sent.size() == 3 && scaled.sent[1].id == 5 && in.value(5) == 0.0,
+                 "a click at 200 % reaches the control under it: band 6's switch",
+                 std::to_string(scaled.sent.size()) + " events, value " + str(in.value(5)));
     // The host destroys the plug-in with its editor open.
     in.destroy();
     parent.serve(host, in, 20);
