@@ -8,6 +8,11 @@ namespace editor {
 EditorSurface::EditorSurface(gui::TopContainer* topIn, int32_t widthIn, int32_t heightIn, const WindowSystem& system)
     : windowSystem(system), width(widthIn), height(heightIn)
 {
+    // The user's override holds for hosts that never ask for a scale too.
+    const double user = userScaleOverride();
+    if (user > 0.0) {
+        scale.store(gui::supportedScale(user), std::memory_order_relaxed);
+    }
     attachTop(topIn);
 }
 

@@ -26,7 +26,8 @@ namespace editor {
 class EditorSurface {
 public:
     // Thread that builds the plug-in. Attaches top, if given, which lays out
-    // its children for width x height. The surface does not own top.
+    // its children for width x height (scale-1 pixels). The surface does not
+    // own top. Its scale is 1, or the user's VOCODER_SCALE when set.
     EditorSurface(gui::TopContainer* top, int32_t width, int32_t height,
                   const WindowSystem& system = nativeWindowSystem());
     // Destroys a window still open, so no message can reach a deleted surface.
@@ -44,6 +45,14 @@ public:
     // Has the changed widgets painted (Win32: posts the redraw message).
     void update();
     bool isOpen() const { return window != nullptr; }
+    // Host's GUI thread: shows or hides the open window in its parent; a new
+    // window starts shown.
+    void setVisible(bool visible)
+    {
+        if (window != nullptr) {
+            window->setVisible(visible);
+        }
+    }
     // X11: the open window's connection for a host's run loop to watch
     // (readable: call idle); -1 while closed and on Win32.
     int connectionFd() const { return window != nullptr ? window->connectionFd() : -1; }

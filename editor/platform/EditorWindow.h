@@ -31,6 +31,9 @@ public:
     // X11: the connection's file descriptor, readable when events wait, for a
     // host's run loop to watch; -1 where there is none.
     virtual int connectionFd() const { return -1; }
+    // GUI thread: maps or unmaps the window inside its parent (hosts that
+    // show and hide an embedded editor without destroying it: CLAP).
+    virtual void setVisible(bool) {}
 };
 
 struct WindowOptions {

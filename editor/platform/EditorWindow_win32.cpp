@@ -58,6 +58,7 @@ LRESULT handleMessage(EditorSurface& editor, HWND hwnd, UINT message, WPARAM wPa
     if (editor.getTop() == nullptr) {
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
+    // Device pixels: the editor maps them to its own.
     const int32_t x = pointerX(lParam);
     const int32_t y = pointerY(lParam);
     switch (message) {
@@ -149,6 +150,7 @@ public:
 
     void* handle() const override { return hwnd; }
     void idle() override {}
+    void setVisible(bool visible) override { ShowWindow(hwnd, visible ? SW_SHOW : SW_HIDE); }
     void update() override { PostMessageA(hwnd, kRedrawMessage, 0, 0); }
     // The WM_SIZE that SetWindowPos sends gives the editor its size back in
     // scale-1 pixels; the whole window is painted anew at the new scale.

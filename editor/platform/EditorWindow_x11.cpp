@@ -229,6 +229,7 @@ public:
     void idle() override;
     void update() override { updateRequested.store(true, std::memory_order_release); }
     int connectionFd() const override { return displayFd; }
+    void setVisible(bool visible) override;
 
 private:
     // One serve of the connection; waitForLock: the fallback thread, which
@@ -240,6 +241,7 @@ private:
     void dispatch(const XEvent& event);
     void pressed(const XButtonEvent& event);
     void released(const XButtonEvent& event);
+    // x and y in device pixels: the editor maps them to its own.
     void queuePointerEvent(int32_t type, int32_t x, int32_t y)
     {
         pointerEvents[static_cast<std::size_t>(pointerEventCount++)] = {type, x, y};
@@ -401,6 +403,21 @@ void X11Window::idle()
 {
     hostIdleAtMs.store(nowMs(), std::memory_order_release);
     serve(false);
+}
+
+void X11Window::setVisible(bool visible)
+{
+    const std::lock_guard<std::mutex> hold(xlibLock);
+    if (display == nullptr || lost.load(std::memory_order_acquire) || gone) {
+        return;
+    }
+    ErrorTrap trap(display);
+    if (visible) {
+        XMapWindow(display, window);
+    } else {
+        XUnmapWindow(display, window);
+    }
+    XSync(display, False);
 }
 
 void X11Window::serve(bool waitForLock)
