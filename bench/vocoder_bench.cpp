@@ -4,11 +4,11 @@
 // blocks of 32, 512 and 4096 frames at 44.1 kHz; plus the cost of a parameter
 // change and of a table rebuild, and the latency floor of one band.
 #include "dsp/BandLoop.h"
-#include "core/ParameterModel.h"
+#include "core/Parameters.h"
 #include "bench/RatioReporter.h"
 #include "tests/core/ReferenceVocoder.h"
 #include "tests/core/TestSignals.h"
-#include "core/VocoderPlugin.h"
+#include "formats/vst2/VocoderPlugin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,9 +80,9 @@ private:
     size_t position = 0;
 };
 
-std::unique_ptr<core::VocoderPlugin> makePlugin(dsp::KernelPath path)
+std::unique_ptr<vst::VocoderPlugin> makePlugin(dsp::KernelPath path)
 {
-    auto plugin = std::make_unique<core::VocoderPlugin>(nullptr);
+    auto plugin = std::make_unique<vst::VocoderPlugin>(nullptr);
     plugin->setSampleRate(kRateHz);
     plugin->resume();
     plugin->selectKernelPath(path);

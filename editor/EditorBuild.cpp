@@ -1,10 +1,8 @@
-// Builds the editor once per plug-in: the shared artwork, the 132 widgets of
-// the top container in their slots, each control bound under its id, and the
-// editor window's owner.
+// Builds the editor's widgets once per editor: the shared artwork, the 132
+// widgets of the top container in their slots, each control bound under its id.
 #include "editor/EditorLayout.h"
-#include "editor/PluginEditor.h"
+#include "editor/EditorView.h"
 #include "editor/StatusLine.h"
-#include "core/VocoderPlugin.h"
 
 #include "gui/Bitmap.h"
 #include "gui/widgets/BandCountStrip.h"
@@ -16,84 +14,90 @@
 #include "gui/widgets/ToggleLed.h"
 #include "gui/widgets/VolumeSlider.h"
 
-namespace core {
+#include <memory>
+#include <utility>
 
-using namespace editor;
+namespace editor {
+namespace {
 
-void VocoderPlugin::buildEditor()
+// Frames in each knob's film strip.
+constexpr int32_t kKnobFrames = 31;
+constexpr int32_t kSeparatorCount = 4;
+
+// Each widget is held until its container owns it, so an allocation that
+// fails anywhere in the build leaks nothing.
+template <typename W, typename... Args>
+W* place(gui::TopContainer& container, int32_t slot, Args&&... args)
+{
+    auto widget = std::make_unique<W>(std::forward<Args>(args)...);
+    W* placed = widget.get();
+    container.addChild(slot, widget.release());
+    return placed;
+}
+
+// A widget with artwork of its own, which it deletes with itself.
+template <typename W>
+W* placeWithOwnBitmap(gui::TopContainer& container, int32_t slot, int32_t bitmapId)
+{
+    auto bitmap = std::make_unique<gui::Bitmap>(bitmapId);
+    auto widget = std::make_unique<W>(bitmap.get());
+    widget->setOwning(true);
+    bitmap.release();
+    W* placed = widget.get();
+    container.addChild(slot, widget.release());
+    return placed;
+}
+
+}  // namespace
+
+void EditorView::buildWidgets()
 {
     for (size_t i = 0; i < kSharedBitmaps.size(); ++i) {
-        bitmaps[i] = new gui::Bitmap(kSharedBitmaps[i]);
+        bitmaps[i] = std::make_unique<gui::Bitmap>(kSharedBitmaps[i]);
     }
-    topContainer = new gui::TopContainer();
-    topContainer->setOwning(true);
-    topContainer->setChildRects(kSlotCount, editorRects().data());
-    topContainer->setBackgroundColor(kBackgroundRed, kBackgroundGreen, kBackgroundBlue);
+    tree = std::make_unique<gui::TopContainer>();
+    tree->setOwning(true);
+    tree->setChildRects(kSlotCount, editorRects().data());
+    tree->setBackgroundColor(kBackgroundRed, kBackgroundGreen, kBackgroundBlue);
 
-    for (int32_t slot = kFirstSeparatorSlot; slot < kFirstSeparatorSlot + 4; ++slot) {
-        topContainer->addChild(slot, new gui::Panel(bitmaps[kSeparator]));
+    gui::TopContainer& container = *tree;
+    for (int32_t slot = kFirstSeparatorSlot; slot < kFirstSeparatorSlot + kSeparatorCount; ++slot) {
+        place<gui::Panel>(container, slot, bitmaps[kSeparator].get());
     }
-    topContainer->addChild(kRowLabelSlot, new gui::Panel(bitmaps[kRowLabel]));
-
-    statusLine = new gui::TextLine(static_cast<int32_t>(kStatusLineCapacity), "");
-    topContainer->addChild(kStatusLineSlot, statusLine);
-
-    auto* title = new gui::Panel(new gui::Bitmap(kTitleBitmap));
-    title->setOwning(true);
-    topContainer->addChild(kTitleSlot, title);
-
-    bandCountStrip = new gui::BandCountStrip(new gui::Bitmap(kBandCountBitmap));
+    place<gui::Panel>(container, kRowLabelSlot, bitmaps[kRowLabel].get());
+    statusLine = place<gui::TextLine>(container, kStatusLineSlot, static_cast<int32_t>(kStatusLineCapacity), "");
+    placeWithOwnBitmap<gui::Panel>(container, kTitleSlot, kTitleBitmap);
+    bandCountStrip = placeWithOwnBitmap<gui::BandCountStrip>(container, kBandCountSlot, kBandCountBitmap);
     bandCountStrip->bind(this, kBandCountId);
-    bandCountStrip->setOwning(true);
-    topContainer->addChild(kBandCountSlot, bandCountStrip);
-
-    shiftButton = new gui::StepButton(bitmaps[kRocker]);
+    shiftButton = place<gui::StepButton>(container, kShiftSlot, bitmaps[kRocker].get());
     shiftButton->bind(this, kShiftId);
-    topContainer->addChild(kShiftSlot, shiftButton);
-    spreadButton = new gui::StepButton(bitmaps[kRocker]);
+    spreadButton = place<gui::StepButton>(container, kSpreadSlot, bitmaps[kRocker].get());
     spreadButton->bind(this, kSpreadId);
-    topContainer->addChild(kSpreadSlot, spreadButton);
-    gainButton = new gui::StepButton(bitmaps[kRocker]);
+    gainButton = place<gui::StepButton>(container, kGainSlot, bitmaps[kRocker].get());
     gainButton->bind(this, kGainId);
-    topContainer->addChild(kGainSlot, gainButton);
+    placeWithOwnBitmap<gui::Panel>(container, kHeaderSlot, kHeaderBitmap);
 
-    auto* header = new gui::Panel(new gui::Bitmap(kHeaderBitmap));
-    header->setOwning(true);
-    topContainer->addChild(kHeaderSlot, header);
-
+    using core::parameterIndex;
     for (int32_t b = 0; b < dsp::kBands; ++b) {
-        leds[b] = new gui::ToggleLed(bitmaps[kLed]);
-        leds[b]->bind(this, bandControlId(GroupActive, b));
-        topContainer->addChild(parameterIndex(GroupActive, b), leds[b]);
+        leds[b] = place<gui::ToggleLed>(container, parameterIndex(core::GroupActive, b), bitmaps[kLed].get());
+        leds[b]->bind(this, bandControlId(core::GroupActive, b));
 
-        synSliders[b] = new gui::FreqSlider(bitmaps[kTrack], bitmaps[kSynHandle]);
-        synSliders[b]->bind(this, bandControlId(GroupSynFreq, b));
-        topContainer->addChild(parameterIndex(GroupSynFreq, b), synSliders[b]);
+        synSliders[b] = place<gui::FreqSlider>(container, parameterIndex(core::GroupSynFreq, b), bitmaps[kTrack].get(),
+                                               bitmaps[kSynHandle].get());
+        synSliders[b]->bind(this, bandControlId(core::GroupSynFreq, b));
 
-        anaKnobs[b] = new gui::FilmKnob(bitmaps[kAnaKnob], 31, 0, dsp::kMaxGridIndex, 0);
-        anaKnobs[b]->bind(this, bandControlId(GroupAnaFreq, b));
-        topContainer->addChild(parameterIndex(GroupAnaFreq, b), anaKnobs[b]);
+        anaKnobs[b] = place<gui::FilmKnob>(container, parameterIndex(core::GroupAnaFreq, b), bitmaps[kAnaKnob].get(),
+                                           kKnobFrames, 0, dsp::kMaxGridIndex, 0);
+        anaKnobs[b]->bind(this, bandControlId(core::GroupAnaFreq, b));
 
-        panKnobs[b] = new gui::FilmKnob(bitmaps[kPanKnob], 31, dsp::kMinPan, dsp::kMaxPan, 0);
-        panKnobs[b]->bind(this, bandControlId(GroupPanning, b));
-        topContainer->addChild(parameterIndex(GroupPanning, b), panKnobs[b]);
+        panKnobs[b] = place<gui::FilmKnob>(container, parameterIndex(core::GroupPanning, b), bitmaps[kPanKnob].get(),
+                                           kKnobFrames, dsp::kMinPan, dsp::kMaxPan, 0);
+        panKnobs[b]->bind(this, bandControlId(core::GroupPanning, b));
 
-        volumeSliders[b] = new gui::VolumeSlider(bitmaps[kTrack], bitmaps[kVolumeHandle]);
-        volumeSliders[b]->bind(this, bandControlId(GroupVolume, b));
-        topContainer->addChild(parameterIndex(GroupVolume, b), volumeSliders[b]);
-    }
-
-    setEditor(new PluginEditor(this, topContainer, kEditorWidth, kEditorHeight));
-}
-
-void VocoderPlugin::destroyEditorTree()
-{
-    delete topContainer;
-    topContainer = nullptr;
-    for (gui::Bitmap*& bitmap : bitmaps) {
-        delete bitmap;
-        bitmap = nullptr;
+        volumeSliders[b] = place<gui::VolumeSlider>(container, parameterIndex(core::GroupVolume, b),
+                                                    bitmaps[kTrack].get(), bitmaps[kVolumeHandle].get());
+        volumeSliders[b]->bind(this, bandControlId(core::GroupVolume, b));
     }
 }
 
-}  // namespace core
+}  // namespace editor

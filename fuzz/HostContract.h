@@ -4,7 +4,7 @@
 // many), and the health check every fuzz input and hostile-host case ends with.
 #pragma once
 
-#include "vst/aeffect.h"
+#include "formats/vst2/aeffect.h"
 
 #include <cmath>
 #include <cstddef>

@@ -9,7 +9,8 @@
 
 #include "editor/EditorLayout.h"
 #include "editor/StatusLine.h"
-#include "core/VocoderPlugin.h"
+#include "editor/EditorView.h"
+#include "formats/vst2/VocoderPlugin.h"
 #include "gui/raster/RasterContext.h"
 #include "gui/widgets/FilmKnob.h"
 #include "gui/widgets/FreqSlider.h"
@@ -63,8 +64,10 @@ bool inRange(int32_t v, int32_t low, int32_t high)
     return v >= low && v <= high;
 }
 
-void checkInvariants(core::VocoderPlugin& plugin, vst::AEffect* effect)
+void checkInvariants(vst::VocoderPlugin& plugin, vst::AEffect* effect)
 {
+    // The controls show the settings from the window's next paint on.
+    plugin.editorView().syncWithController();
     const core::BandSettings& s = plugin.bandSettings();
     const gui::TopContainer& top = *plugin.getTopContainer();
     for (int32_t b = 0; b < dsp::kBands; ++b) {
@@ -110,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
     vst::AEffect* effect = VSTPluginMain(hostcontract::testHost);
-    auto* plugin = dynamic_cast<core::VocoderPlugin*>(static_cast<vst::AudioEffect*>(effect->object));
+    auto* plugin = dynamic_cast<vst::VocoderPlugin*>(static_cast<vst::AudioEffect*>(effect->object));
     if (plugin == nullptr) {
         fail("the entry gave no plug-in");
     }

@@ -31,11 +31,14 @@ Container::~Container()
 
 void Container::setChildCount(int32_t n)
 {
-    slots.reset();
-    childCount = n > 0 ? n : 0;
-    if (childCount != 0) {
-        slots = std::make_unique<Slot[]>(static_cast<std::size_t>(childCount));
+    // The new table first: an allocation that fails leaves the old one whole.
+    const int32_t count = n > 0 ? n : 0;
+    std::unique_ptr<Slot[]> table;
+    if (count != 0) {
+        table = std::make_unique<Slot[]>(static_cast<std::size_t>(count));
     }
+    slots = std::move(table);
+    childCount = count;
     captured = -1;
     hovered = -1;
 }

@@ -40,6 +40,10 @@ class ControlListener {
 public:
     // GUI thread: the user moved the control with this id to value.
     virtual void valueChanged(int32_t id, int32_t value) = 0;
+    // GUI thread: the user took hold of the control (a press on a handle) and
+    // let go of it again; the values reported in between are one gesture.
+    virtual void gestureStarted(int32_t) {}
+    virtual void gestureEnded(int32_t) {}
 
 protected:
     ~ControlListener() = default;
@@ -58,6 +62,18 @@ public:
     {
         if (listener != nullptr) {
             listener->valueChanged(id, value);
+        }
+    }
+    void beginGesture() const
+    {
+        if (listener != nullptr) {
+            listener->gestureStarted(id);
+        }
+    }
+    void endGesture() const
+    {
+        if (listener != nullptr) {
+            listener->gestureEnded(id);
         }
     }
     ControlListener* getListener() const { return listener; }

@@ -15,7 +15,7 @@
 // 16 MB of the second tenth's peak); a sanitizer report aborts before that.
 #include "fuzz/HostContract.h"
 
-#include "core/VocoderPlugin.h"
+#include "formats/vst2/VocoderPlugin.h"
 
 #include <X11/Xlib.h>
 
@@ -72,7 +72,7 @@ const float kRates[] = {44100.0f, 48000.0f, 8000.0f, 11025.0f, 22050.0f, 96000.0
 class Session {
 public:
     explicit Session(uint32_t seedIn)
-        : seed(seedIn), effect((new core::VocoderPlugin(hostcontract::testHost))->getAeffect())
+        : seed(seedIn), effect((new vst::VocoderPlugin(hostcontract::testHost))->getAeffect())
     {
         instancesMade.fetch_add(1);
         effect->dispatcher(effect, vst::effOpen, 0, 0, nullptr, 0.0f);

@@ -8,7 +8,7 @@
 
 namespace editor {
 
-class PluginEditor;
+class EditorSurface;
 
 // One open child window. Created and destroyed on the host's GUI thread.
 class EditorWindow {
@@ -24,14 +24,24 @@ public:
     virtual void idle() = 0;
     // GUI thread, AEffEditor::update: have the changed widgets painted.
     virtual void update() = 0;
+    // X11: the connection's file descriptor, readable when events wait, for a
+    // host's run loop to watch; -1 where there is none.
+    virtual int connectionFd() const { return -1; }
 };
 
-// How a PluginEditor makes its windows and posts its redraw request; the
+struct WindowOptions {
+    // The host calls idle regularly on its GUI thread (an LV2 idle interface,
+    // a VST 3 run loop, CLAP timers). Otherwise (VST 2) an X11 window serves
+    // itself on a thread of its own while the host stays silent.
+    bool hostServes = false;
+};
+
+// How an EditorSurface makes its windows and posts its redraw request; the
 // native one, or a fake in tests.
 struct WindowSystem {
     // GUI thread: a child window of parent for the editor at its current size,
     // or null if the system refuses.
-    std::unique_ptr<EditorWindow> (*create)(PluginEditor& editor, void* parent);
+    std::unique_ptr<EditorWindow> (*create)(EditorSurface& editor, void* parent, const WindowOptions& options);
     // Any thread: asks the window's GUI thread to paint the changed widgets.
     // handle may name a window that no longer exists; the post then fails.
     void (*postRedraw)(void* handle);
@@ -43,5 +53,10 @@ const WindowSystem& nativeWindowSystem();
 // the process-wide window class (Win32) or nothing (X11).
 void registerWindowClass();
 void unregisterWindowClass();
+
+// Any thread that creates or destroys a plug-in or its UI: the first use in
+// the module registers the window class, the last one unregisters it.
+void acquireWindowClass();
+void releaseWindowClass();
 
 }  // namespace editor

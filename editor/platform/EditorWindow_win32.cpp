@@ -3,7 +3,7 @@
 #include "editor/platform/EditorWindow.h"
 
 #include "gui/ModuleInstance.h"
-#include "editor/PluginEditor.h"
+#include "editor/EditorSurface.h"
 #include "gui/Widget.h"
 #include "gui/platform/GdiContext.h"
 
@@ -45,7 +45,7 @@ int32_t pointerY(LPARAM lParam)
 //   WM_RBUTTONDOWN/UP  | RightDown / RightUp                      | none
 //   kRedrawMessage     | GetDC, paintChanged, ReleaseDC           |
 //   anything else      | DefWindowProcA                           |
-LRESULT handleMessage(PluginEditor& editor, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT handleMessage(EditorSurface& editor, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (editor.getTop() == nullptr) {
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -107,7 +107,7 @@ LRESULT handleMessage(PluginEditor& editor, HWND hwnd, UINT message, WPARAM wPar
 // detached, get default handling.
 LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* editor = reinterpret_cast<PluginEditor*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* editor = reinterpret_cast<EditorSurface*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (editor != nullptr) {
         return handleMessage(*editor, hwnd, message, wParam, lParam);
     }
@@ -116,7 +116,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 class Win32Window final : public EditorWindow {
 public:
-    Win32Window(PluginEditor& editorIn, HWND hwndIn) : editor(editorIn), hwnd(hwndIn)
+    Win32Window(EditorSurface& editorIn, HWND hwndIn) : editor(editorIn), hwnd(hwndIn)
     {
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&editor));
     }
@@ -144,11 +144,11 @@ public:
     void update() override { PostMessageA(hwnd, kRedrawMessage, 0, 0); }
 
 private:
-    PluginEditor& editor;
+    EditorSurface& editor;
     HWND hwnd;
 };
 
-std::unique_ptr<EditorWindow> createWindow(PluginEditor& editor, void* parent)
+std::unique_ptr<EditorWindow> createWindow(EditorSurface& editor, void* parent, const WindowOptions&)
 {
     HWND hwnd = CreateWindowExA(0, kClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, editor.getWidth(),
                                 editor.getHeight(), static_cast<HWND>(parent), nullptr, moduleHandle(),

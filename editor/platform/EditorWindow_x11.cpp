@@ -9,11 +9,19 @@
 // so a connection is used by one thread at a time and the process-wide error
 // handlers are swapped by one thread at a time. The connection is served (its
 // events drained and mapped to widget events, the changed widgets painted)
-// by the host's GUI thread in effEditIdle. For hosts that call idle rarely or
-// never, the window's fallback thread serves it instead once the host has been
-// silent for kHostSilenceMs, and only then; it takes the same lock, so the
-// widget tree and the raster are never touched by two threads at once, and
-// the host's idle only tries the lock, so it never waits for the fallback.
+// by the host's GUI thread in its idle call. For VST 2 hosts that call idle
+// rarely or never, the window's fallback thread serves it instead once the
+// host has been silent for kHostSilenceMs, and only then; faces whose host
+// serves the window (WindowOptions::hostServes) have no fallback thread.
+// One serve at a time per window: a thread that finds another serving skips
+// its turn instead of waiting, so the widget tree and the raster are never
+// touched by two threads at once and the host's idle never waits. A serve
+// drains the connection under xlibLock, then hands the pointer events to the
+// widget tree with the lock released, since the tree's changes reach the host
+// (automation, gestures): the host is never called while a lock of ours is
+// held. On the fallback thread those host calls come from our own thread;
+// that is the one place the plug-in calls a VST 2 host from a thread the host
+// did not give it, and only for hosts that never serve the window themselves.
 // childChanged (any thread) only sets the editor's atomic pending flag; the
 // next serve paints.
 //
@@ -30,7 +38,7 @@
 // with Button1Mask held is a Drag, other motion a MouseMove.
 #include "editor/platform/EditorWindow.h"
 
-#include "editor/PluginEditor.h"
+#include "editor/EditorSurface.h"
 #include "gui/Widget.h"
 #include "gui/raster/RasterContext.h"
 
@@ -197,7 +205,7 @@ private:
 
 class X11Window final : public EditorWindow {
 public:
-    X11Window(PluginEditor& editorIn, Display* displayIn) : editor(editorIn), display(displayIn) {}
+    X11Window(EditorSurface& editorIn, Display* displayIn) : editor(editorIn), display(displayIn) {}
     ~X11Window() override;
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
@@ -210,13 +218,24 @@ public:
     void* handle() const override { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
     void idle() override;
     void update() override { updateRequested.store(true, std::memory_order_release); }
+    int connectionFd() const override { return displayFd; }
 
 private:
+    // One serve of the connection; waitForLock: the fallback thread, which
+    // may wait for other editors' Xlib calls, unlike the host's idle call.
+    void serve(bool waitForLock);
     // Holder of xlibLock.
-    void serve();
+    bool drain();
+    void paintPending();
     void dispatch(const XEvent& event);
     void pressed(const XButtonEvent& event);
     void released(const XButtonEvent& event);
+    void queuePointerEvent(int32_t type, int32_t x, int32_t y)
+    {
+        pointerEvents[static_cast<std::size_t>(pointerEventCount++)] = {type, x, y};
+    }
+    // Not holding xlibLock: the drained pointer events to the widget tree.
+    void deliverPointerEvents();
     void resize(int32_t newWidth, int32_t newHeight);
     void makeImage();
     void dropImage();
@@ -233,7 +252,7 @@ private:
         static_cast<X11Window*>(self)->lost.store(true, std::memory_order_release);
     }
 
-    PluginEditor& editor;
+    EditorSurface& editor;
     // Under xlibLock from build until the destructor.
     Display* display;
     Window window = 0;
@@ -249,9 +268,17 @@ private:
     std::atomic<bool> lost{false};
 
     std::atomic<bool> updateRequested{false};
+    // Set by the thread serving the window, for the serve's length.
+    std::atomic<bool> serving{false};
+    // Pointer events a serve drained, for the tree once the lock is released.
+    struct PointerEvent {
+        int32_t type, x, y;
+    };
+    std::array<PointerEvent, 64> pointerEvents{};
+    int32_t pointerEventCount = 0;
     std::atomic<int64_t> hostIdleAtMs{nowMs()};
     std::atomic<bool> stopping{false};
-    int connectionFd = -1;
+    int displayFd = -1;
     int wakeFd = -1;
     std::thread fallback;
 };
@@ -300,7 +327,7 @@ bool X11Window::build(Window parent)
     }
     raster = std::make_unique<TrackedRaster>(editor.getWidth(), editor.getHeight());
     makeImage();
-    connectionFd = ConnectionNumber(display);
+    displayFd = ConnectionNumber(display);
     return true;
 }
 
@@ -357,25 +384,81 @@ void X11Window::closeConnection()
 void X11Window::idle()
 {
     hostIdleAtMs.store(nowMs(), std::memory_order_release);
-    // The fallback thread holds the lock only while it serves; the host's call
-    // then has nothing left to do and must not wait for it.
-    std::unique_lock<std::mutex> hold(xlibLock, std::try_to_lock);
-    if (hold.owns_lock()) {
-        serve();
-    }
+    serve(false);
 }
 
-void X11Window::serve()
+void X11Window::serve(bool waitForLock)
+{
+    bool idleWindow = false;
+    if (!serving.compare_exchange_strong(idleWindow, true, std::memory_order_acq_rel)) {
+        return;  // another thread serves it right now
+    }
+    auto lockXlib = [waitForLock] {
+        std::unique_lock<std::mutex> hold(xlibLock, std::defer_lock);
+        if (waitForLock) {
+            hold.lock();
+        } else {
+            hold.try_lock();
+        }
+        return hold;
+    };
+    bool more = true;
+    while (more) {
+        {
+            auto hold = lockXlib();
+            if (!hold.owns_lock()) {
+                break;
+            }
+            more = drain();
+        }
+        deliverPointerEvents();
+    }
+    {
+        auto hold = lockXlib();
+        if (hold.owns_lock()) {
+            paintPending();
+        }
+    }
+    serving.store(false, std::memory_order_release);
+}
+
+// Drains the connection until it is empty or the pointer event list is full
+// (then true: more may wait).
+bool X11Window::drain()
+{
+    if (display == nullptr || lost.load(std::memory_order_acquire)) {
+        return false;
+    }
+    ErrorTrap trap(display);
+    pointerEventCount = 0;
+    bool full = false;
+    while (!lost.load(std::memory_order_acquire) && XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        dispatch(event);
+        if (pointerEventCount == static_cast<int32_t>(pointerEvents.size())) {
+            full = true;
+            break;
+        }
+    }
+    return full;
+}
+
+void X11Window::deliverPointerEvents()
+{
+    for (int32_t i = 0; i < pointerEventCount; ++i) {
+        const PointerEvent& e = pointerEvents[static_cast<std::size_t>(i)];
+        editor.pointerEvent(e.type, e.x, e.y);
+    }
+    pointerEventCount = 0;
+}
+
+void X11Window::paintPending()
 {
     if (display == nullptr || lost.load(std::memory_order_acquire)) {
         return;
     }
     ErrorTrap trap(display);
-    while (!lost.load(std::memory_order_acquire) && XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        dispatch(event);
-    }
     const bool requested = updateRequested.exchange(false, std::memory_order_acq_rel);
     if (requested || editor.isRedrawPending()) {
         paintChanged();
@@ -406,8 +489,8 @@ void X11Window::dispatch(const XEvent& event)
         released(event.xbutton);
         break;
     case MotionNotify:
-        editor.pointerEvent((event.xmotion.state & Button1Mask) != 0 ? gui::Drag : gui::MouseMove,
-                            event.xmotion.x, event.xmotion.y);
+        queuePointerEvent((event.xmotion.state & Button1Mask) != 0 ? gui::Drag : gui::MouseMove, event.xmotion.x,
+                          event.xmotion.y);
         break;
     case ConfigureNotify:
         if (event.xconfigure.window == window) {
@@ -431,13 +514,13 @@ void X11Window::pressed(const XButtonEvent& event)
         const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
         grabbed = XGrabPointer(display, window, False, mask, GrabModeAsync, GrabModeAsync, None, None,
                                event.time) == GrabSuccess;
-        editor.pointerEvent(gui::LeftDown, event.x, event.y);
+        queuePointerEvent(gui::LeftDown, event.x, event.y);
     } else if (event.button == Button3) {
         // The server grabs the pointer for any press; a right press keeps none.
         if ((event.state & Button1Mask) == 0) {
             XUngrabPointer(display, event.time);
         }
-        editor.pointerEvent(gui::RightDown, event.x, event.y);
+        queuePointerEvent(gui::RightDown, event.x, event.y);
     }
 }
 
@@ -446,9 +529,9 @@ void X11Window::released(const XButtonEvent& event)
     if (event.button == Button1) {
         XUngrabPointer(display, event.time);
         grabbed = false;
-        editor.pointerEvent(gui::LeftUp, event.x, event.y);
+        queuePointerEvent(gui::LeftUp, event.x, event.y);
     } else if (event.button == Button3) {
-        editor.pointerEvent(gui::RightUp, event.x, event.y);
+        queuePointerEvent(gui::RightUp, event.x, event.y);
     }
 }
 
@@ -522,19 +605,18 @@ void X11Window::fallbackLoop()
 {
     while (!stopping.load(std::memory_order_acquire)) {
         const bool hostSilent = nowMs() - hostIdleAtMs.load(std::memory_order_acquire) > kHostSilenceMs;
-        pollfd fds[2] = {{wakeFd, POLLIN, 0}, {connectionFd, POLLIN, 0}};
+        pollfd fds[2] = {{wakeFd, POLLIN, 0}, {displayFd, POLLIN, 0}};
         poll(fds, hostSilent ? 2 : 1, hostSilent ? kFallbackFrameMs : kWatchIntervalMs);
         if (stopping.load(std::memory_order_acquire)) {
             break;
         }
         if (hostSilent) {
-            const std::lock_guard<std::mutex> hold(xlibLock);
-            serve();
+            serve(true);
         }
     }
 }
 
-std::unique_ptr<EditorWindow> createWindow(PluginEditor& editor, void* parent)
+std::unique_ptr<EditorWindow> createWindow(EditorSurface& editor, void* parent, const WindowOptions& options)
 {
     const auto parentWindow = static_cast<Window>(reinterpret_cast<uintptr_t>(parent));
     if (parentWindow == 0) {
@@ -553,7 +635,9 @@ std::unique_ptr<EditorWindow> createWindow(PluginEditor& editor, void* parent)
     if (!built) {
         return nullptr;
     }
-    window->startFallback();
+    if (!options.hostServes) {
+        window->startFallback();
+    }
     return window;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/widgets/FilmKnob.h"
 
 #include "gui/Bitmap.h"
+#include "gui/Saturate.h"
 
 namespace gui {
 
@@ -26,13 +27,14 @@ int32_t FilmKnob::frame() const
         return 0;
     }
     const int64_t offset = static_cast<int64_t>(value.load(std::memory_order_relaxed)) - minimum;
-    return static_cast<int32_t>(offset * frameCount / span);
+    // |offset| < 2^33 and |frameCount| < 2^31: the product fits in 64 bits.
+    return saturateToInt(offset * frameCount / span);
 }
 
 void FilmKnob::draw(DeviceContext& dc)
 {
     if (bitmap != nullptr) {
-        bitmap->copyTo(dc, 0, 0, width, height, 0, frame() * height);
+        bitmap->copyTo(dc, 0, 0, width, height, 0, saturateToInt(static_cast<int64_t>(frame()) * height));
     }
 }
 
@@ -40,11 +42,15 @@ void FilmKnob::onEvent(int32_t type, int32_t x, int32_t)
 {
     switch (type) {
     case LeftUp:
+        if (dragging) {
+            binding.endGesture();
+        }
         dragging = false;
         break;
     case LeftDown:
         dragging = true;
         lastX = x;
+        binding.beginGesture();
         break;
     case Drag: {
         int64_t v = value.load(std::memory_order_relaxed);

@@ -1,6 +1,7 @@
 #include "gui/widgets/FreqSlider.h"
 
 #include "gui/Bitmap.h"
+#include "gui/Saturate.h"
 
 namespace gui {
 namespace {
@@ -31,14 +32,14 @@ void FreqSlider::storePosition(int32_t position)
 
 void FreqSlider::setValue(int32_t v)
 {
-    storePosition(kTravel - v);
+    storePosition(rowFor(kTravel, v));
     requestRepaint();
 }
 
 void FreqSlider::setMarker(int32_t v)
 {
     uint64_t s = state.load(std::memory_order_relaxed);
-    while (!state.compare_exchange_weak(s, pack(unpackPosition(s), kTravel - v),
+    while (!state.compare_exchange_weak(s, pack(unpackPosition(s), rowFor(kTravel, v)),
                                         std::memory_order_relaxed)) {
     }
     requestRepaint();
@@ -46,7 +47,7 @@ void FreqSlider::setMarker(int32_t v)
 
 void FreqSlider::setValueAndMarker(int32_t v, int32_t m)
 {
-    store(kTravel - v, kTravel - m);
+    store(rowFor(kTravel, v), rowFor(kTravel, m));
     requestRepaint();
 }
 
@@ -63,8 +64,8 @@ void FreqSlider::draw(DeviceContext& dc)
                        position == marker ? kLitHandleRow : 0);
     }
     if (track != nullptr && position < kTravel) {
-        track->copyTo(dc, 0, position + kHandleRows, kTrackWidth, kTravel - position, 0,
-                      position + kHandleRows);
+        const int32_t below = saturateToInt(static_cast<int64_t>(position) + kHandleRows);
+        track->copyTo(dc, 0, below, kTrackWidth, rowFor(kTravel, position), 0, below);
     }
 }
 
@@ -74,20 +75,27 @@ void FreqSlider::onEvent(int32_t type, int32_t, int32_t y)
     const int32_t position = unpackPosition(s);
     switch (type) {
     case LeftUp:
+        if (dragging) {
+            binding.endGesture();
+        }
         dragging = false;
         break;
     case LeftDown: {
+        // A press away from the handle starts nothing, even when the release
+        // of an earlier drag went to another widget.
+        dragging = false;
         const int64_t offset = static_cast<int64_t>(y) - position;
         if (offset >= 0 && offset < kGrabRows) {
             dragging = true;
             grabOffset = static_cast<int32_t>(offset);
+            binding.beginGesture();
         }
         break;
     }
     case RightDown: {
         const int32_t marker = unpackMarker(s);
         storePosition(marker);
-        binding.report(kTravel - marker);
+        binding.report(rowFor(kTravel, marker));
         requestRepaint();
         break;
     }

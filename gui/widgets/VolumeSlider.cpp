@@ -1,6 +1,7 @@
 #include "gui/widgets/VolumeSlider.h"
 
 #include "gui/Bitmap.h"
+#include "gui/Saturate.h"
 
 namespace gui {
 namespace {
@@ -18,7 +19,7 @@ VolumeSlider::VolumeSlider(Bitmap* trackIn, Bitmap* handleIn) : track(trackIn), 
 
 void VolumeSlider::setValue(int32_t v)
 {
-    position.store(kTravel - v, std::memory_order_relaxed);
+    position.store(rowFor(kTravel, v), std::memory_order_relaxed);
     requestRepaint();
 }
 
@@ -32,7 +33,8 @@ void VolumeSlider::draw(DeviceContext& dc)
         handle->copyTo(dc, 0, p, kTrackWidth, kHandleRows, 0, 0);
     }
     if (track != nullptr) {
-        track->copyTo(dc, 0, p + kHandleRows, kTrackWidth, kTravel - p, 0, p + kLowerPartShift);
+        track->copyTo(dc, 0, saturateToInt(static_cast<int64_t>(p) + kHandleRows), kTrackWidth, rowFor(kTravel, p), 0,
+                      saturateToInt(static_cast<int64_t>(p) + kLowerPartShift));
     }
 }
 
@@ -41,13 +43,20 @@ void VolumeSlider::onEvent(int32_t type, int32_t, int32_t y)
     const int32_t p = position.load(std::memory_order_relaxed);
     switch (type) {
     case LeftUp:
+        if (dragging) {
+            binding.endGesture();
+        }
         dragging = false;
         break;
     case LeftDown: {
+        // A press away from the handle starts nothing, even when the release
+        // of an earlier drag went to another widget.
+        dragging = false;
         const int64_t offset = static_cast<int64_t>(y) - p;
         if (offset >= 0 && offset < kGrabRows) {
             dragging = true;
             grabOffset = static_cast<int32_t>(offset);
+            binding.beginGesture();
         }
         break;
     }

@@ -1,7 +1,7 @@
 // Drives a VocoderPlugin directly, block by block, with stereo buffers.
 #pragma once
 
-#include "core/VocoderPlugin.h"
+#include "formats/vst2/VocoderPlugin.h"
 
 #include <memory>
 #include <vector>
@@ -14,14 +14,14 @@ struct Stereo {
 
 class PluginDriver {
 public:
-    explicit PluginDriver(float sampleRateHz = 44100.0f) : plugin(std::make_unique<core::VocoderPlugin>(nullptr))
+    explicit PluginDriver(float sampleRateHz = 44100.0f) : plugin(std::make_unique<vst::VocoderPlugin>(nullptr))
     {
         plugin->setSampleRate(sampleRateHz);
         plugin->resume();
     }
 
-    core::VocoderPlugin& operator*() { return *plugin; }
-    core::VocoderPlugin* operator->() { return plugin.get(); }
+    vst::VocoderPlugin& operator*() { return *plugin; }
+    vst::VocoderPlugin* operator->() { return plugin.get(); }
 
     // Processes [start, start + frames) of the inputs into the outputs.
     void run(const std::vector<float>& modulator, const std::vector<float>& carrier, Stereo& out, size_t start,
@@ -43,7 +43,7 @@ public:
     }
 
 private:
-    std::unique_ptr<core::VocoderPlugin> plugin;
+    std::unique_ptr<vst::VocoderPlugin> plugin;
 };
 
 }  // namespace testing_support

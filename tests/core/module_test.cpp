@@ -1,6 +1,6 @@
 // The built module as a host sees it: loaded with dlopen, entered through its
 // exports, answered through the descriptor and its dispatcher.
-#include "vst/aeffect.h"
+#include "formats/vst2/aeffect.h"
 
 #include <gtest/gtest.h>
 

@@ -30,7 +30,7 @@ constexpr GroupRange kRanges[] = {
 
 TEST(Parameters, EverySettingSurvivesTheRoundTripThroughItsHostValue)
 {
-    core::VocoderPlugin plugin(nullptr);
+    vst::VocoderPlugin plugin(nullptr);
     for (const GroupRange& r : kRanges) {
         for (int setting = r.low; setting <= r.high; ++setting) {
             const int index = parameterIndex(r.group, 13);
@@ -66,7 +66,7 @@ TEST(Parameters, HostValuesBecomeSettingsByTheConversionRules)
         {GroupVolume, 1e30f, 100},     {GroupVolume, -1e30f, 0},    {GroupActive, nan, 0},
     };
     for (const Conversion& c : cases) {
-        core::VocoderPlugin plugin(nullptr);
+        vst::VocoderPlugin plugin(nullptr);
         plugin.setParameter(parameterIndex(c.group, 3), c.value);
         EXPECT_EQ(plugin.bandSettings().get(c.group, 3), c.setting) << "group " << c.group << " value " << c.value;
         const float read = plugin.getParameter(parameterIndex(c.group, 3));
@@ -77,7 +77,7 @@ TEST(Parameters, HostValuesBecomeSettingsByTheConversionRules)
 
 TEST(Parameters, DefaultsAfterConstruction)
 {
-    core::VocoderPlugin plugin(nullptr);
+    vst::VocoderPlugin plugin(nullptr);
     for (int b = 0; b < 24; ++b) {
         const core::BandSettings& s = plugin.bandSettings();
         EXPECT_EQ(s.active[b].load(), 1);
@@ -113,7 +113,7 @@ struct Guarded {
 
 TEST(Parameters, NamesDisplaysAndLabelsFitTheirBuffers)
 {
-    core::VocoderPlugin plugin(nullptr);
+    vst::VocoderPlugin plugin(nullptr);
     plugin.setParameter(parameterIndex(GroupPanning, 2), 0.0f);
     const struct {
         int index;
@@ -137,7 +137,7 @@ TEST(Parameters, NamesDisplaysAndLabelsFitTheirBuffers)
 
 TEST(Parameters, IndicesOutsideTheSpaceTouchNothing)
 {
-    core::VocoderPlugin plugin(nullptr);
+    vst::VocoderPlugin plugin(nullptr);
     for (const int index : {-1, 120, 121, INT_MIN, INT_MAX}) {
         plugin.setParameter(index, 0.0f);
         EXPECT_EQ(plugin.getParameter(index), 0.0f);
@@ -155,7 +155,7 @@ TEST(Parameters, IndicesOutsideTheSpaceTouchNothing)
 
 TEST(Parameters, ProgramNameKeepsThirtyNineCharactersAndHandsOutTwentyThree)
 {
-    core::VocoderPlugin plugin(nullptr);
+    vst::VocoderPlugin plugin(nullptr);
     Guarded<24> out;
     plugin.getProgramName(out.text());
     EXPECT_STREQ(out.text(), "Default");

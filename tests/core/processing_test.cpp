@@ -138,7 +138,7 @@ TEST(Processing, EnvelopeOfASteadySineAtItsBandsFrequency)
 
 TEST(Processing, BeforeAnyRateIsSetTheFiltersAreThoseOf44100Hz)
 {
-    core::VocoderPlugin fresh(nullptr);
+    vst::VocoderPlugin fresh(nullptr);
     PluginDriver told(44100.0f);
     const auto voice = testsignals::voiceLike(4096, 44100.0f);
     const auto synth = testsignals::saw(4096, 44100.0f, 110.0);

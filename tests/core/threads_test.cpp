@@ -14,7 +14,7 @@ namespace {
 
 TEST(Threads, AudioParametersAndDispatcherRequestsRunConcurrently)
 {
-    core::VocoderPlugin plugin(nullptr);
+    vst::VocoderPlugin plugin(nullptr);
     plugin.setSampleRate(44100.0f);
     plugin.resume();
     std::atomic<bool> stop{false};

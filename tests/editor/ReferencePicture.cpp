@@ -1,8 +1,8 @@
 #include "tests/editor/ReferencePicture.h"
 
 #include "editor/EditorLayout.h"
-#include "gui/TopContainer.h"
-#include "core/VocoderPlugin.h"
+#include "editor/EditorView.h"
+#include "formats/vst2/VocoderPlugin.h"
 #include "gui/raster/RasterContext.h"
 
 namespace editortest {
@@ -17,13 +17,13 @@ intptr_t VST_CALL silentHost(vst::AEffect*, int32_t opcode, int32_t, intptr_t, v
 
 std::vector<uint32_t> referencePicture(const std::vector<Automation>& changes, int32_t width)
 {
-    core::VocoderPlugin plugin(silentHost);
+    vst::VocoderPlugin plugin(silentHost);
     for (const Automation& change : changes) {
         plugin.setParameter(change.index, change.value);
     }
     gui::RasterContext raster(width, editor::kEditorHeight);
-    plugin.getTopContainer()->setSize(width, editor::kEditorHeight);
-    plugin.getTopContainer()->drawAll(raster);
+    plugin.editorView().resized(width, editor::kEditorHeight);
+    plugin.editorView().paintAll(raster);
     return {raster.pixels(), raster.pixels() + width * editor::kEditorHeight};
 }
 

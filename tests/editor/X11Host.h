@@ -6,7 +6,7 @@
 #pragma once
 
 #include "tests/editor/ReferencePicture.h"
-#include "vst/aeffect.h"
+#include "formats/vst2/aeffect.h"
 
 #include <cstdint>
 #include <functional>

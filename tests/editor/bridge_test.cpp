@@ -3,8 +3,9 @@
 // reset, and the status line's texts.
 #include "editor/EditorLayout.h"
 #include "dsp/FrequencyGrid.h"
+#include "editor/EditorView.h"
 #include "editor/StatusLine.h"
-#include "core/VocoderPlugin.h"
+#include "formats/vst2/VocoderPlugin.h"
 #include "gui/widgets/TextLine.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +45,14 @@ protected:
     {
         plugin.setParameter(core::parameterIndex(group, band), core::valueFromSetting(group, value));
     }
-    std::string status() const { return plugin.statusLineWidget()->getText(); }
+    // What the status line shows at the window's next paint.
+    std::string status() const
+    {
+        plugin.editorView().syncWithController();
+        return plugin.statusLineWidget()->getText();
+    }
 
-    core::VocoderPlugin plugin{recordingHost};
+    vst::VocoderPlugin plugin{recordingHost};
 };
 
 TEST_F(Bridge, EachBandControlWritesItsParameterAndTellsTheHost)

@@ -2,7 +2,8 @@
 // widens, which id each kind of control reports when the user works it, and
 // the full default paint against a reviewed picture.
 #include "editor/EditorLayout.h"
-#include "core/VocoderPlugin.h"
+#include "editor/EditorView.h"
+#include "formats/vst2/VocoderPlugin.h"
 
 #include "gui/TopContainer.h"
 #include "gui/raster/PngWriter.h"
@@ -34,7 +35,7 @@ bool sameRect(const gui::Rect& r, int32_t left, int32_t top, int32_t right, int3
 
 TEST(EditorLayout, SlotsAtTheirPlacesAndOnlyTheStatusLineFollowsTheWidth)
 {
-    core::VocoderPlugin plugin(nullptr);
+    vst::VocoderPlugin plugin(nullptr);
     gui::TopContainer& top = *plugin.getTopContainer();
     EXPECT_TRUE(sameRect(top.getPlacement(0), 20, 62, 52, 78));
     EXPECT_TRUE(sameRect(top.getPlacement(119), 756, 400, 788, 515));
@@ -81,7 +82,7 @@ TEST(EditorLayout, EachKindOfControlReportsUnderItsId)
         {"Gain's plus side", 775, 36, 775, 36, 96, 119},
     };
     for (const auto& c : cases) {
-        core::VocoderPlugin plugin(recordingHost);
+        vst::VocoderPlugin plugin(recordingHost);
         gui::TopContainer& top = *plugin.getTopContainer();
         automated.clear();
         top.onEvent(gui::LeftDown, c.x, c.y);
@@ -98,8 +99,8 @@ TEST(EditorLayout, EachKindOfControlReportsUnderItsId)
 // The full paint of the editor at the default settings, as PNG bytes.
 std::vector<uint8_t> defaultPaint(gui::RasterContext& raster)
 {
-    core::VocoderPlugin plugin(nullptr);
-    plugin.getTopContainer()->drawAll(raster);
+    vst::VocoderPlugin plugin(nullptr);
+    plugin.editorView().paintAll(raster);
     return gui::encodePng(raster.getWidth(), raster.getHeight(), raster.pixels());
 }
 

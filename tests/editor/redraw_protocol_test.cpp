@@ -3,9 +3,10 @@
 // changes from any thread, only the changed widgets painted, nothing posted
 // while no window is open, and no window outliving a reopen, a close or the
 // editor itself.
-#include "editor/PluginEditor.h"
-#include "core/GuiPlugBase.h"
-#include "core/VocoderPlugin.h"
+#include "editor/EditorSurface.h"
+#include "formats/vst2/GuiPlugBase.h"
+#include "formats/vst2/PluginEditor.h"
+#include "formats/vst2/VocoderPlugin.h"
 #include "gui/raster/RasterContext.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ public:
     void update() override { ++fake.updates; }
 };
 
-std::unique_ptr<editor::EditorWindow> createFake(editor::PluginEditor&, void*)
+std::unique_ptr<editor::EditorWindow> createFake(editor::EditorSurface&, void*, const editor::WindowOptions&)
 {
     if (fake.refuse) {
         return nullptr;
@@ -77,7 +78,7 @@ protected:
             widgets.push_back(std::make_unique<CountingWidget>());
             top.addChild(i, widgets.back().get());
         }
-        editor = std::make_unique<editor::PluginEditor>(nullptr, &top, 790, 550, fakeSystem);
+        editor = std::make_unique<editor::EditorSurface>(&top, 790, 550, fakeSystem);
     }
 
     void paintChanged() { editor->paintChanged(raster); }
@@ -94,7 +95,7 @@ protected:
 
     std::vector<std::unique_ptr<CountingWidget>> widgets;
     gui::TopContainer top;
-    std::unique_ptr<editor::PluginEditor> editor;
+    std::unique_ptr<editor::EditorSurface> editor;
     gui::RasterContext raster{790, 550};
 };
 
@@ -195,26 +196,41 @@ TEST_F(RedrawProtocol, ARefusedWindowLeavesTheEditorClosed)
     EXPECT_TRUE(editor->open(nullptr));
 }
 
+// Settings that never change, for the VST 2 editor on the fake window system.
+class StillController final : public editor::Controller {
+public:
+    int32_t setting(int32_t) const override { return 0; }
+    void beginGesture(int32_t) override {}
+    void setSetting(int32_t, int32_t) override {}
+    void endGesture(int32_t) override {}
+    uint32_t changeCount() const override { return 0; }
+    int32_t lastChangedBand() const override { return -1; }
+};
+
 TEST_F(RedrawProtocol, IdleServesTheWindowAndRunsUpdateOncePerPostUpdate)
 {
-    ASSERT_TRUE(editor->open(nullptr));
-    editor->postUpdate();
-    editor->idle();
-    editor->idle();
+    StillController controller;
+    vst::PluginEditor vstEditor(nullptr, controller, fakeSystem);
+    ASSERT_TRUE(vstEditor.open(nullptr));
+    vstEditor.postUpdate();
+    vstEditor.idle();
+    vstEditor.idle();
     EXPECT_EQ(fake.updates, 1);
     EXPECT_EQ(fake.idles, 2);
 }
 
 TEST_F(RedrawProtocol, ResizingChangesTheReportedRectangle)
 {
+    StillController controller;
+    vst::PluginEditor vstEditor(nullptr, controller, fakeSystem);
     vst::ERect* rect = nullptr;
-    ASSERT_TRUE(editor->getRect(&rect));
+    ASSERT_TRUE(vstEditor.getRect(&rect));
     EXPECT_EQ(rect->top, 0);
     EXPECT_EQ(rect->left, 0);
     EXPECT_EQ(rect->bottom, 551);
     EXPECT_EQ(rect->right, 791);
-    editor->resized(600, 400);
-    ASSERT_TRUE(editor->getRect(&rect));
+    vstEditor.getView().resized(600, 400);
+    ASSERT_TRUE(vstEditor.getRect(&rect));
     EXPECT_EQ(rect->bottom, 401);
     EXPECT_EQ(rect->right, 601);
 }
@@ -227,7 +243,7 @@ intptr_t VST_CALL silentHost(vst::AEffect*, int32_t opcode, int32_t, intptr_t, v
 // The editor requests as the host's dispatcher answers them.
 TEST(EditorRequests, RectKeysAndKnobModeAnswerAsTheInterfaceSays)
 {
-    core::VocoderPlugin plugin(silentHost);
+    vst::VocoderPlugin plugin(silentHost);
     vst::ERect* rect = nullptr;
     EXPECT_EQ(plugin.dispatcher(vst::effEditGetRect, 0, 0, &rect, 0.0f), 1);
     ASSERT_NE(rect, nullptr);
@@ -243,23 +259,23 @@ TEST(EditorRequests, RectKeysAndKnobModeAnswerAsTheInterfaceSays)
 // on Windows the window class) right.
 TEST(GuiPlugBaseCount, InstancesOnManyThreadsAreCountedExactly)
 {
-    const int32_t before = core::GuiPlugBase::liveInstances();
+    const int32_t before = vst::GuiPlugBase::liveInstances();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([] {
             for (int n = 0; n < 10; ++n) {
-                core::VocoderPlugin plugin(silentHost);
+                vst::VocoderPlugin plugin(silentHost);
             }
         });
     }
     {
-        core::VocoderPlugin held(silentHost);
-        EXPECT_GE(core::GuiPlugBase::liveInstances(), before + 1);
+        vst::VocoderPlugin held(silentHost);
+        EXPECT_GE(vst::GuiPlugBase::liveInstances(), before + 1);
     }
     for (std::thread& t : threads) {
         t.join();
     }
-    EXPECT_EQ(core::GuiPlugBase::liveInstances(), before);
+    EXPECT_EQ(vst::GuiPlugBase::liveInstances(), before);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "tests/editor/VirtualDisplay.h"
 #include "tests/editor/X11Host.h"
 
-#include "core/ParameterModel.h"
+#include "core/Parameters.h"
 
 #include <gtest/gtest.h>
 

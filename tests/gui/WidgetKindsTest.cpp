@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 namespace guitest {
@@ -412,6 +414,47 @@ TEST(TextLineTest, EmptyTextDrawsAnEmptyRaisedPanelOverTheWholeRectangle)
     }
     EXPECT_EQ(dc.pixel(60, 5), kUntouched);
     EXPECT_EQ(dc.pixel(5, 20), kUntouched);
+}
+
+}  // namespace
+}  // namespace guitest
+
+namespace guitest {
+namespace {
+
+// The setters take any int a bridge might pass; the widget arithmetic is
+// 64-bit, so nothing overflows (the sanitizer build traps if it does) and a
+// draw or a right-click after them reports a value within int.
+TEST_F(WidgetHarness, SettersAtTheEndsOfIntDrawAndReportWithoutOverflow)
+{
+    auto strip = coordinateBitmap(30, 930);
+    auto track = coordinateBitmap(30, 215);
+    auto handle = coordinateBitmap(30, 32);
+    FilmKnob knob(strip.get(), 31, 0, 200, 0);
+    FreqSlider freq(track.get(), handle.get());
+    VolumeSlider volume(track.get(), handle.get());
+    freq.bind(&reports, 40);
+    attach(knob, nullptr, 30, 30);
+    attach(freq, &reports, 30, 215);
+    attach(volume, nullptr, 30, 115);
+    for (const int32_t v : {INT32_MIN, INT32_MIN + 1, -1, INT32_MAX - 1, INT32_MAX}) {
+        SCOPED_TRACE(v);
+        knob.setValue(v);
+        redraw(knob);
+        if (v == INT32_MIN || v == INT32_MAX) {
+            EXPECT_EQ(knob.frame() > 30, v == INT32_MAX) << "a frame past the strip's end, not a wrapped one";
+        }
+        freq.setValueAndMarker(v, v);
+        freq.setValue(v);
+        freq.setMarker(v);
+        redraw(freq);
+        volume.setValue(v);
+        redraw(volume);
+        freq.onEvent(RightDown, 0, 0);
+        // The marker row travel - v saturates at INT32_MAX for the lowest values.
+        const int64_t row = std::min<int64_t>(int64_t{FreqSlider::kTravel} - v, INT32_MAX);
+        EXPECT_EQ(reports.reports.back().value, FreqSlider::kTravel - row);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // undefined-behaviour sanitizer no arithmetic may overflow; every setting
 // stays in its range and every parameter reads within 0..1.
 #include "editor/EditorLayout.h"
-#include "core/VocoderPlugin.h"
+#include "formats/vst2/VocoderPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-void expectSettingsInRange(core::VocoderPlugin& plugin)
+void expectSettingsInRange(vst::VocoderPlugin& plugin)
 {
     const core::BandSettings& s = plugin.bandSettings();
     for (int32_t b = 0; b < dsp::kBands; ++b) {
@@ -38,7 +38,7 @@ TEST(EditorExtremes, DragsAndReleasesAtAnyCoordinateAfterAPressOnEachControl)
     for (int32_t slot : slots) {
         for (int32_t far : kExtremes) {
             SCOPED_TRACE("slot " + std::to_string(slot) + ", coordinate " + std::to_string(far));
-            core::VocoderPlugin plugin(nullptr);
+            vst::VocoderPlugin plugin(nullptr);
             gui::TopContainer& top = *plugin.getTopContainer();
             const gui::Rect r = top.getPlacement(slot);
             const int32_t cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
@@ -59,7 +59,7 @@ TEST(EditorExtremes, DragsAndReleasesAtAnyCoordinateAfterAPressOnEachControl)
 
 TEST(EditorExtremes, ControlReportsOfAnyValueUnderEveryId)
 {
-    core::VocoderPlugin plugin(nullptr);
+    vst::VocoderPlugin plugin(nullptr);
     for (int32_t id = -1; id <= editor::kGainId + 2; ++id) {
         for (int32_t value : kExtremes) {
             plugin.valueChanged(id, value);

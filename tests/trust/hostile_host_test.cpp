@@ -4,7 +4,7 @@
 // output, getParameter within 0..1, and no byte written past a limit.
 #include "fuzz/HostContract.h"
 
-#include "core/VocoderPlugin.h"
+#include "formats/vst2/VocoderPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using hostcontract::CleanInput;
 
 // An instance as a host holds it: only the descriptor.
 struct Instance {
-    vst::AEffect* effect = (new core::VocoderPlugin(hostcontract::testHost))->getAeffect();
+    vst::AEffect* effect = (new vst::VocoderPlugin(hostcontract::testHost))->getAeffect();
 
     ~Instance()
     {

@@ -5,7 +5,7 @@
 // Run under the thread sanitizer, neither may report anything.
 #include "fuzz/HostContract.h"
 
-#include "core/VocoderPlugin.h"
+#include "formats/vst2/VocoderPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ public:
 
 private:
     Script script;
-    core::VocoderPlugin plugin{nullptr};
+    vst::VocoderPlugin plugin{nullptr};
     hostcontract::CleanInput input;
     std::vector<float> left, right;
 };
@@ -109,7 +109,7 @@ TEST(IsolationThreads, EightInstancesInterleavedOnFourThreadsEqualEachAlone)
 
 TEST(HostileThreads, AudioMeetsHostileAutomationRatesTextsAndEditorRequests)
 {
-    vst::AEffect* effect = (new core::VocoderPlugin(hostcontract::testHost))->getAeffect();
+    vst::AEffect* effect = (new vst::VocoderPlugin(hostcontract::testHost))->getAeffect();
     effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
     std::atomic<bool> stop{false};
     const float kHostile[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),

@@ -4,7 +4,7 @@
 // and silence both give finite output with no subnormal sample.
 #include "fuzz/HostContract.h"
 
-#include "core/VocoderPlugin.h"
+#include "formats/vst2/VocoderPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ std::string firstUnstableSection(const dsp::CoefficientTables& t)
 }
 
 // Bands spread over the whole grid, 0 and 200 included, on both sides.
-void spreadBandsOverTheGrid(core::VocoderPlugin& plugin)
+void spreadBandsOverTheGrid(vst::VocoderPlugin& plugin)
 {
     for (int32_t b = 0; b < dsp::kBands; ++b) {
         const int32_t gridIndex = (b * dsp::kMaxGridIndex) / (dsp::kBands - 1);
@@ -54,7 +54,7 @@ void spreadBandsOverTheGrid(core::VocoderPlugin& plugin)
 
 // Runs the whole input through in blocks of the pattern's sizes; the first
 // offending frame, or empty.
-std::string runPattern(core::VocoderPlugin& plugin, const std::vector<float>& voice,
+std::string runPattern(vst::VocoderPlugin& plugin, const std::vector<float>& voice,
                        const std::vector<float>& carrier, const BlockPattern& pattern)
 {
     std::vector<float> left(voice.size(), 0.0f), right(voice.size(), 0.0f);
@@ -90,7 +90,7 @@ TEST(RateAndBlockGrid, StableSectionsFiniteOutputNoSubnormals)
         for (const BlockPattern& pattern : kPatterns) {
             for (bool silent : {false, true}) {
                 SCOPED_TRACE(std::to_string(rate) + " Hz, blocks " + pattern.name + (silent ? ", silence" : ", voice"));
-                core::VocoderPlugin plugin(nullptr);
+                vst::VocoderPlugin plugin(nullptr);
                 plugin.setSampleRate(rate);
                 spreadBandsOverTheGrid(plugin);
                 plugin.resume();
@@ -109,8 +109,8 @@ TEST(RateAndBlockGrid, EmptyBlocksChangeNothing)
 {
     const hostcontract::CleanInput in(512);
     std::vector<float> withEmpty(512), plain(512), spare(512), marker(4, 1234.5f);
-    core::VocoderPlugin a(nullptr), b(nullptr);
-    for (core::VocoderPlugin* p : {&a, &b}) {
+    vst::VocoderPlugin a(nullptr), b(nullptr);
+    for (vst::VocoderPlugin* p : {&a, &b}) {
         p->setSampleRate(48000.0f);
         p->resume();
     }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tests/windows/RenderFile.h"
-#include "vst/aeffect.h"
+#include "formats/vst2/aeffect.h"
 
 #include <string>
 

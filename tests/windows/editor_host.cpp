@@ -6,8 +6,8 @@
 // The screenshot and the final parameter values (state.txt) are compared on
 // Linux with the raster's picture of the same state. One PASS or FAIL line per
 // check; the exit status is 1 if any failed.
-#include "vst/AEffEditor.h"  // VstKeyCode
-#include "vst/aeffect.h"
+#include "formats/vst2/AEffEditor.h"  // VstKeyCode
+#include "formats/vst2/aeffect.h"
 #include "gui/raster/PngWriter.h"
 
 #include <windows.h>
@@ -258,13 +258,19 @@ void roadOfOneEvent(const char* pngPath, const char* statePath)
     check(plugin.dispatch(vst::effEditKeyDown, 'a', &key) == -1 && plugin.dispatch(vst::effEditKeyUp, 'a', &key) == -1,
           "keys are answered with -1");
 
-    // Host automation on this thread: twenty changes, one redraw message.
+    // Host automation on this thread: the parameter path posts nothing (it
+    // may be the audio thread); the next idle call posts one redraw message
+    // for twenty changes.
     pump(plugin, 50);
     for (int32_t i = 0; i < 20; ++i) {
         plugin.effect->setParameter(plugin.effect, 96 + i, 0.5f);
     }
-    check(countRedraws() == 1, "twenty parameter changes post one redraw message");
+    check(countRedraws() == 0, "parameter changes post nothing themselves");
+    plugin.dispatch(vst::effEditIdle);
+    plugin.dispatch(vst::effEditIdle);
+    check(countRedraws() == 1, "twenty parameter changes post one redraw message at the next idle");
     plugin.effect->setParameter(plugin.effect, 0, 0.0f);
+    plugin.dispatch(vst::effEditIdle);
     check(countRedraws() == 1, "the change after the redraw posts again");
 
     SetWindowPos(editor, nullptr, 0, 0, 900, kHeight, SWP_NOMOVE | SWP_NOZORDER);

@@ -4,7 +4,8 @@
 #include "tools/render/Errors.h"
 #include "tools/render/NumberParsing.h"
 #include "tools/render/PluginHost.h"
-#include "core/VocoderPlugin.h"
+#include "core/VocoderEngine.h"
+#include "editor/EditorView.h"
 
 #include "gui/TopContainer.h"
 #include "gui/raster/PngWriter.h"
@@ -15,20 +16,11 @@
 namespace render {
 namespace {
 
-// The changes the in-process plug-in announces, in the order it makes them.
+// A change the editor makes, as the host value a plug-in would announce.
 struct Announced {
     int32_t index;
     float value;
 };
-
-// The descriptor's user field, the host's own, holds where announcements go.
-intptr_t VST_CALL recordingHost(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t, void*, float value)
-{
-    if (opcode == vst::audioMasterAutomate && effect != nullptr && effect->user != nullptr) {
-        static_cast<std::vector<Announced>*>(effect->user)->push_back({index, value});
-    }
-    return opcode == vst::audioMasterVersion ? 2400 : 0;
-}
 
 // The widget id of each step button.
 int32_t buttonId(Step::Kind kind)
@@ -59,47 +51,65 @@ Step parseEditorStep(Step::Kind kind, const std::string& optionName, const std::
     return {kind, {}, static_cast<int32_t>(*number)};
 }
 
-EditorSteps::EditorSteps() : plugin(std::make_unique<core::VocoderPlugin>(recordingHost)) {}
+// The editor on an engine of its own, recording what it changes.
+class RecordingEditor final : public editor::Controller {
+public:
+    RecordingEditor() : view(*this) {}
+
+    int32_t setting(int32_t index) const override { return engine.setting(index); }
+    void beginGesture(int32_t) override {}
+    void setSetting(int32_t index, int32_t setting) override
+    {
+        engine.setSetting(index, setting);
+        changes.push_back({index, core::valueFromSetting(core::addressOf(index).group, engine.setting(index))});
+    }
+    void endGesture(int32_t) override {}
+    uint32_t changeCount() const override { return engine.changeCount(); }
+    int32_t lastChangedBand() const override { return engine.lastChangedBand(); }
+
+    core::VocoderEngine engine;
+    std::vector<Announced> changes;
+    editor::EditorView view;
+};
+
+EditorSteps::EditorSteps() : editor(std::make_unique<RecordingEditor>()) {}
 
 EditorSteps::~EditorSteps() = default;
 
 void EditorSteps::apply(const std::vector<Step>& steps, PluginHost* module)
 {
-    std::vector<Announced> changes;
-    plugin->getAeffect()->user = &changes;
     for (const Step& step : steps) {
-        changes.clear();
+        editor->changes.clear();
         switch (step.kind) {
         case Step::Set:
-            // Set as a host sets it: the plug-in tells no one.
-            plugin->setParameter(step.setting.index, step.setting.value);
-            changes.push_back({step.setting.index, step.setting.value});
+            // Set as a host sets it.
+            editor->engine.setValue(step.setting.index, step.setting.value);
+            editor->changes.push_back({step.setting.index, step.setting.value});
             break;
         case Step::Bands:
-            plugin->valueChanged(editor::kBandCountId, step.amount - 16);
+            editor->view.valueChanged(editor::kBandCountId, step.amount - 16);
             break;
         default:
             // A press reports -1 or +1, its release 0, as the rocker does.
             for (int32_t press = 0; press < std::abs(step.amount); ++press) {
-                plugin->valueChanged(buttonId(step.kind), step.amount > 0 ? 1 : -1);
-                plugin->valueChanged(buttonId(step.kind), 0);
+                editor->view.valueChanged(buttonId(step.kind), step.amount > 0 ? 1 : -1);
+                editor->view.valueChanged(buttonId(step.kind), 0);
             }
             break;
         }
         if (module != nullptr) {
-            for (const Announced& change : changes) {
+            for (const Announced& change : editor->changes) {
                 module->setParameter(change.index, change.value);
             }
         }
     }
-    plugin->getAeffect()->user = nullptr;
 }
 
 void EditorSteps::writeSnapshot(const std::string& path) const
 {
-    gui::TopContainer* top = plugin->getTopContainer();
-    gui::RasterContext raster(top->getWidth(), top->getHeight());
-    top->drawAll(raster);
+    editor::EditorView& view = editor->view;
+    gui::RasterContext raster(view.getWidth(), view.getHeight());
+    view.paintAll(raster);
     if (!gui::writePng(path, raster.getWidth(), raster.getHeight(), raster.pixels())) {
         throw RenderError(path + ": cannot write the snapshot");
     }

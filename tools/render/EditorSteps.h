@@ -1,9 +1,9 @@
 // What the editor's controls do, on the command line: --bands, --shift,
-// --spread, --gain, applied in order with --set. A plug-in built in this
-// process takes the control reports exactly as its editor would; every
-// parameter change it tells its host about is passed on to the loaded module,
-// so the module hears what a host hears from the editor. The same in-process
-// plug-in paints the editor for --snapshot.
+// --spread, --gain, applied in order with --set. The editor built in this
+// process takes the control reports exactly as in a plug-in; every setting it
+// makes is passed on to the loaded module as the host value a host would
+// hear, so the module hears what a host hears from the editor. The same
+// in-process editor paints itself for --snapshot.
 #pragma once
 
 #include "tools/render/ParameterSetting.h"
@@ -13,13 +13,10 @@
 #include <string>
 #include <vector>
 
-namespace core {
-class VocoderPlugin;
-}
-
 namespace render {
 
 class PluginHost;
+class RecordingEditor;
 
 struct Step {
     enum Kind { Set, Bands, Shift, Spread, Gain };
@@ -43,7 +40,7 @@ public:
     void writeSnapshot(const std::string& path) const;
 
 private:
-    std::unique_ptr<core::VocoderPlugin> plugin;
+    std::unique_ptr<RecordingEditor> editor;
 };
 
 }  // namespace render

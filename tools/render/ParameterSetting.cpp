@@ -2,7 +2,7 @@
 
 #include "tools/render/Errors.h"
 #include "tools/render/NumberParsing.h"
-#include "core/ParameterModel.h"
+#include "core/Parameters.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,7 +4,7 @@
 // the audio, dispatcher and parameter thread at once.
 #pragma once
 
-#include "vst/aeffect.h"
+#include "formats/vst2/aeffect.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "tools/render/AudioFiles.h"
 #include "tools/render/Errors.h"
-#include "core/ParameterModel.h"
+#include "core/Parameters.h"
 #include "tools/render/PluginHost.h"
 #include "tools/render/Progress.h"
 

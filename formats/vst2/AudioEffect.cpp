@@ -1,14 +1,16 @@
-#include "vst/AudioEffect.h"
+#include "formats/vst2/AudioEffect.h"
 
-#include "vst/AEffEditor.h"
+#include "formats/vst2/AEffEditor.h"
 
 #include <cstring>
 
 namespace vst {
 namespace {
 
-// The descriptor's entries. A descriptor without its object (a host calling
-// after effClose, or a foreign pointer) is answered with nothing.
+// The descriptor's entries. The descriptor is a member of the object that
+// effClose deletes, so a host must not call any entry after effClose: nothing
+// here can tell such a call from a good one. A null descriptor is answered
+// with nothing.
 AudioEffect* effectOf(AEffect* e)
 {
     return e != nullptr ? static_cast<AudioEffect*>(e->object) : nullptr;
@@ -23,7 +25,6 @@ intptr_t VST_CALL dispatchEntry(AEffect* e, int32_t opcode, int32_t index, intpt
     }
     if (opcode == effClose) {
         effect->dispatcher(opcode, index, value, ptr, opt);
-        e->object = nullptr;
         delete effect;
         return 1;
     }

@@ -1,36 +1,32 @@
-#include "editor/PluginEditor.h"
+#include "editor/EditorSurface.h"
 
 namespace editor {
 
-PluginEditor::PluginEditor(vst::AudioEffect* owner, gui::TopContainer* topIn, int32_t widthIn,
-                           int32_t heightIn, const WindowSystem& system)
-    : AEffEditor(owner), windowSystem(system), top(topIn), width(widthIn), height(heightIn)
+EditorSurface::EditorSurface(gui::TopContainer* topIn, int32_t widthIn, int32_t heightIn, const WindowSystem& system)
+    : windowSystem(system), width(widthIn), height(heightIn)
 {
+    attachTop(topIn);
+}
+
+EditorSurface::~EditorSurface()
+{
+    destroyWindow();
+}
+
+void EditorSurface::attachTop(gui::TopContainer* tree)
+{
+    top = tree;
     if (top != nullptr) {
-        top->attach(&listener, 0, widthIn, heightIn);
+        top->attach(&listener, 0, getWidth(), getHeight());
     }
 }
 
-PluginEditor::~PluginEditor()
+bool EditorSurface::open(void* parentWindow, const WindowOptions& options)
 {
-    destroyWindow();
-}
-
-bool PluginEditor::getRect(vst::ERect** out)
-{
-    // One pixel more than the window in each direction.
-    rect = {0, 0, static_cast<int16_t>(getHeight() + 1), static_cast<int16_t>(getWidth() + 1)};
-    *out = &rect;
-    return true;
-}
-
-bool PluginEditor::open(void* parentWindow)
-{
-    systemWindow = parentWindow;
     // A second open without a close: the earlier window goes first, so it can
     // neither outlive the editor nor stay behind in a parent the host reuses.
     destroyWindow();
-    window = windowSystem.create(*this, parentWindow);
+    window = windowSystem.create(*this, parentWindow, options);
     if (window == nullptr) {
         return false;
     }
@@ -41,33 +37,32 @@ bool PluginEditor::open(void* parentWindow)
 // The window goes at close rather than with the host's window: a host that
 // keeps its window for another editor must not find ours still in it, and on
 // X11 the editor's connection is released here.
-void PluginEditor::close()
+void EditorSurface::close()
 {
     destroyWindow();
 }
 
-void PluginEditor::destroyWindow()
+void EditorSurface::destroyWindow()
 {
     postTarget.store(nullptr, std::memory_order_release);
     window.reset();
 }
 
-void PluginEditor::idle()
+void EditorSurface::idle()
 {
-    AEffEditor::idle();
     if (window != nullptr) {
         window->idle();
     }
 }
 
-void PluginEditor::update()
+void EditorSurface::update()
 {
     if (window != nullptr) {
         window->update();
     }
 }
 
-void PluginEditor::childChanged()
+void EditorSurface::childChanged()
 {
     void* target = postTarget.load(std::memory_order_acquire);
     if (target == nullptr) {
@@ -79,33 +74,36 @@ void PluginEditor::childChanged()
     }
 }
 
-void PluginEditor::pointerEvent(int32_t type, int32_t x, int32_t y)
+void EditorSurface::pointerEvent(int32_t type, int32_t x, int32_t y)
 {
     if (top != nullptr) {
         top->onEvent(type, x, y);
     }
+    afterPointerEvent(type);
 }
 
 // The flag is cleared before the pass rather than after it: a widget that
 // changes while the pass runs then posts a new request instead of being left
 // dirty with nothing pending, and every change made before is drawn by this pass.
-void PluginEditor::paintAll(gui::DeviceContext& dc)
+void EditorSurface::paintAll(gui::DeviceContext& dc)
 {
+    beforePaint();
     redrawPending.store(false, std::memory_order_release);
     if (top != nullptr) {
         top->drawAll(dc);
     }
 }
 
-void PluginEditor::paintChanged(gui::DeviceContext& dc)
+void EditorSurface::paintChanged(gui::DeviceContext& dc)
 {
+    beforePaint();
     redrawPending.store(false, std::memory_order_release);
     if (top != nullptr) {
         top->draw(dc);
     }
 }
 
-void PluginEditor::resized(int32_t newWidth, int32_t newHeight)
+void EditorSurface::resized(int32_t newWidth, int32_t newHeight)
 {
     width.store(newWidth, std::memory_order_relaxed);
     height.store(newHeight, std::memory_order_relaxed);

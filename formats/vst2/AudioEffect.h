@@ -3,7 +3,7 @@
 // answer to every request a plug-in does not override.
 #pragma once
 
-#include "vst/aeffect.h"
+#include "formats/vst2/aeffect.h"
 
 #include <atomic>
 

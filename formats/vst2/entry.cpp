@@ -1,8 +1,7 @@
 // The module's exported entry. Hosts look up VSTPluginMain; older ones main.
-// Both names are this one function.
-#include "core/VocoderPlugin.h"
-
-#include <new>
+// Both names are this one function (test programs linking the entry, which
+// have a main of their own, build it without the alias).
+#include "formats/vst2/VocoderPlugin.h"
 
 #if defined(_WIN32)
 #define VOCODER_EXPORT
@@ -15,11 +14,16 @@ extern "C" VOCODER_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback
     if (host == nullptr || host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) {
         return nullptr;
     }
-    auto* plugin = new (std::nothrow) core::VocoderPlugin(host);
-    return plugin != nullptr ? plugin->getAeffect() : nullptr;
+    // No exception may cross into the host: a plug-in that cannot be built
+    // (out of memory) is no plug-in, and what was built of it is released.
+    try {
+        return (new vst::VocoderPlugin(host))->getAeffect();
+    } catch (...) {
+        return nullptr;
+    }
 }
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(VOCODER_ENTRY_WITHOUT_MAIN)
 // "main" cannot be declared as such in C++; the assembler name gives the
 // exported alias (the Windows module names it in its .def file instead).
 extern "C" VOCODER_EXPORT vst::AEffect* VST_CALL vstLegacyMain(vst::HostCallback host) __asm__("main")

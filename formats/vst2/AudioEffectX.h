@@ -2,7 +2,7 @@
 // answers.
 #pragma once
 
-#include "vst/AudioEffect.h"
+#include "formats/vst2/AudioEffect.h"
 
 namespace vst {
 
@@ -15,6 +15,11 @@ public:
 
     intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
                         float opt) override;
+
+    // The user took hold of the parameter and let go of it again: the host's
+    // touch automation records between the two. Editor's thread.
+    bool beginEdit(int32_t index) { return callHost(audioMasterBeginEdit, index, 0, nullptr, 0.0f) != 0; }
+    bool endEdit(int32_t index) { return callHost(audioMasterEndEdit, index, 0, nullptr, 0.0f) != 0; }
 
     // The version of the interface this plug-in was written for.
     static constexpr int32_t kVstVersion = 2100;

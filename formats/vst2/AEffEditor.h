@@ -1,7 +1,7 @@
 // Base class of a plug-in editor as the VST 2 editor requests drive it.
 #pragma once
 
-#include "vst/aeffect.h"
+#include "formats/vst2/aeffect.h"
 
 #include <atomic>
 

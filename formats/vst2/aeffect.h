@@ -182,10 +182,12 @@ enum EffectOpcode : int32_t {
     effEndSetProgram = 68,
 };
 
-// Plug-in-to-host requests through the host callback; only these two are used.
+// Plug-in-to-host requests through the host callback; only these are used.
 enum HostOpcode : int32_t {
     audioMasterAutomate = 0,
     audioMasterVersion = 1,
+    audioMasterBeginEdit = 43,  // index: the parameter the user took hold of
+    audioMasterEndEdit = 44,    // index: the parameter the user let go of
 };
 
 // Text limits of the interface, terminator included.

@@ -3,15 +3,15 @@
 // where a closing plug-in lets go of its editor's window.
 #pragma once
 
-#include "vst/AudioEffectX.h"
+#include "formats/vst2/AudioEffectX.h"
 
-namespace core {
+namespace vst {
 
-class GuiPlugBase : public vst::AudioEffectX {
+class GuiPlugBase : public AudioEffectX {
 public:
     // Host's thread that creates the plug-in: the first instance in the process
     // registers the editor's window class.
-    GuiPlugBase(vst::HostCallback host, int32_t programs, int32_t params);
+    GuiPlugBase(HostCallback host, int32_t programs, int32_t params);
     // The last instance unregisters it.
     ~GuiPlugBase() override;
 
@@ -23,4 +23,4 @@ public:
     static int32_t liveInstances();
 };
 
-}  // namespace core
+}  // namespace vst

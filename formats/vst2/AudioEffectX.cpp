@@ -1,6 +1,6 @@
-#include "vst/AudioEffectX.h"
+#include "formats/vst2/AudioEffectX.h"
 
-#include "vst/AEffEditor.h"
+#include "formats/vst2/AEffEditor.h"
 
 namespace vst {
 
