@@ -75,6 +75,7 @@ run_script() {
 # Each fuzz target for a minute, from its committed corpus.
 run_script "fuzz targets" "$top/scripts/fuzz.sh" 60
 run_script "Windows modules under Wine" "$top/scripts/test-windows.sh"
+run_script "LV2 hosts" "$top/scripts/test-lv2.sh" --build "$top/build/linux"
 # Third-party hosts last: LMMS comes as its i386 build, which replaces any other.
 run_script "Ardour and LMMS" "$top/scripts/test-hosts.sh" --ardour --lmms \
   --build "$top/build/linux" --dll "$top/build/win32/vocoder.dll"

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
 
 namespace lv2face {
 namespace {
@@ -118,23 +117,35 @@ private:
 lv2::Handle instantiate(const lv2::Descriptor*, double sampleRateHz, const char*, const lv2::Feature* const*)
 {
     // The plug-in needs no feature; a rate that is no rate leaves the tables
-    // designed for 44.1 kHz. No exception crosses into the host.
-    return new (std::nothrow) Lv2Plugin(sampleRateHz);
+    // designed for 44.1 kHz. No exception crosses into the host: without
+    // memory the host gets no instance.
+    try {
+        return new Lv2Plugin(sampleRateHz);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
+// A host that calls with no instance (its instantiate failed) is ignored.
 void connectPort(lv2::Handle instance, uint32_t port, void* data)
 {
-    static_cast<Lv2Plugin*>(instance)->connect(port, data);
+    if (instance != nullptr) {
+        static_cast<Lv2Plugin*>(instance)->connect(port, data);
+    }
 }
 
 void activate(lv2::Handle instance)
 {
-    static_cast<Lv2Plugin*>(instance)->activate();
+    if (instance != nullptr) {
+        static_cast<Lv2Plugin*>(instance)->activate();
+    }
 }
 
 void run(lv2::Handle instance, uint32_t frames)
 {
-    static_cast<Lv2Plugin*>(instance)->run(frames);
+    if (instance != nullptr) {
+        static_cast<Lv2Plugin*>(instance)->run(frames);
+    }
 }
 
 void deactivate(lv2::Handle) {}

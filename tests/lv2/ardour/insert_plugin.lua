@@ -53,13 +53,19 @@ for c = 0, 1 do
   if port:connected_to(other) then print("VOICE_TO_MASTER " .. c) end
 end
 
+-- Ardour counts the plug-in's parameters over all its ports; the controls
+-- are numbered among themselves, as set_processor_param numbers them.
 local count = 0
+local labels = {}
 for i = 0, plug:parameter_count() - 1 do
-  if plug:parameter_is_input(i) and plug:parameter_is_control(i) then count = count + 1 end
+  if plug:parameter_is_input(i) and plug:parameter_is_control(i) then
+    labels[count] = plug:parameter_label(i)
+    count = count + 1
+  end
 end
 print("PARAMS " .. count)
 for i = 0, count - 1 do
-  print("PARAM " .. i .. " " .. plug:parameter_label(i))
+  print("PARAM " .. i .. " " .. labels[i])
 end
 for n = 4, #arg do
   local index, value = string.match(arg[n], "^(%d+)=(-?[%d%.]+)$")
