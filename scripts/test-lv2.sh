@@ -14,7 +14,8 @@
 # its own (LV2_PATH points there), never into ~/.lv2 or /usr/lib/lv2. Checks:
 #   lv2_validate  zero errors, read from its "Found N errors" line (its exit
 #                 status says nothing)
-#   lv2info       the 124 ports as designed, the factory presets
+#   lv2info       the 124 ports as designed, the factory presets listed
+#   presets.ttl   each factory preset's 120 values as its name says
 #   lv2apply      a two-channel file (voice, carrier) at 44.1 and 48 kHz, at
 #                 the defaults and with ports set (-c SYMBOL VALUE), equal to
 #                 vocoder-render bit for bit
@@ -145,6 +146,9 @@ fi
 timeout 60 lv2info "$uri" >"$work/lv2info.txt" 2>"$work/lv2info.err"
 check "lv2info: 124 ports as designed (modulator, carrier on the sidechain, left, right, 120 controls), the factory presets" \
   "$work/lv2info.log" python3 "$checks/check_lv2info.py" "$work/lv2info.txt"
+
+check "presets: each of the bundle's factory presets holds the 120 values it is named for" \
+  "$work/presets.log" python3 "$checks/check_presets.py" "$work/lv2/vocoder.lv2/presets.ttl"
 
 # --- lv2apply ------------------------------------------------------------------
 
