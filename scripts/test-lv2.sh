@@ -199,7 +199,7 @@ jalv_start() {
   pids+=("$jalv_pid")
   jalv_window=""
   editor_window=""
-  for t in $(seq 1 100); do
+  for t in $(seq 1 300); do
     # Ours is the nameless, classless 790 x 550 window; jalv's own plug
     # window around it has a name.
     xwininfo -root -tree >"$work/tree-$name.txt" 2>/dev/null
@@ -224,10 +224,10 @@ jalv_stop() {
   wait "$jalv_pid" 2>/dev/null
 }
 # shows NAME PICTURE: polls until our window's screenshot equals PICTURE
-# (ImageMagick counts the differing pixels), at most 5 s.
+# (ImageMagick counts the differing pixels), at most 10 s.
 shows() {
   local name="$1" picture="$2" t differing
-  for t in $(seq 1 25); do
+  for t in $(seq 1 50); do
     import -window "$editor_window" "$work/$name.png" 2>/dev/null &&
       differing="$(compare -metric AE "$work/$name.png" "$picture" null: 2>&1)"
     [ "${differing:-}" = 0 ] && return 0
@@ -275,10 +275,11 @@ test_jalv() {
   done
   sleep 0.1
   xdotool mouseup 1
-  sleep 0.5
+  # jalv hands the UI's writes to the plug-in's ports in its audio cycle.
+  sleep 1
   local saved="$work/jalv-state" dialog=""
   xdotool windowfocus --sync "$jalv_window" key --clearmodifiers ctrl+s
-  for t in $(seq 1 50); do
+  for t in $(seq 1 100); do
     dialog="$(xdotool search --onlyvisible --name '^Save State$' 2>/dev/null | head -n 1)"
     [ -n "$dialog" ] && break
     sleep 0.1
