@@ -10,10 +10,12 @@ function(vocoder_windows_module target)
   target_sources(${target} PRIVATE
     ${PROJECT_SOURCE_DIR}/gui/platform/DllMain_win32.cpp
     ${PROJECT_SOURCE_DIR}/resources/vocoder.rc)
-  # The resource compiler finds the bitmap files beside the script. Its
-  # dependency scan does not see the BITMAP lines, so the artwork files are
-  # named here: a redrawn bitmap rebuilds the DLL.
-  set(artwork "")
+  # The resource compiler finds the BITMAP lines the build generates from
+  # resources/bitmaps.txt in the build's resources folder. It reports no
+  # dependencies, so those lines and the artwork files are named here: a
+  # redrawn or newly listed bitmap rebuilds the DLL.
+  add_dependencies(${target} artwork_resource_lines)
+  set(artwork ${CMAKE_BINARY_DIR}/resources/ArtworkBitmaps.rc)
   foreach(item ${VOCODER_BITMAPS})
     if(item MATCHES "\\.bmp$")
       list(APPEND artwork ${PROJECT_SOURCE_DIR}/resources/${item})

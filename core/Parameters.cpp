@@ -269,6 +269,16 @@ int32_t settingFromNormalized(int32_t group, double normalized)
     return kGroups[group].minSetting + static_cast<int32_t>(std::lround(steps));
 }
 
+int32_t hertzOfSetting(int32_t gridIndex)
+{
+    return dsp::gridHz[static_cast<size_t>(std::clamp(gridIndex, 0, dsp::kMaxGridIndex))];
+}
+
+int32_t halfDecibelsOfVolume(int32_t volume)
+{
+    return clampSetting(GroupVolume, volume) - dsp::kUnityVolume;
+}
+
 void parameterTitle(int32_t index, char* out, std::size_t size)
 {
     if (size == 0) {
@@ -294,7 +304,7 @@ void formatSetting(int32_t group, int32_t setting, char* out, std::size_t size)
         break;
     case GroupSynFreq:
     case GroupAnaFreq:
-        std::snprintf(out, size, "%d Hz", static_cast<int>(dsp::gridHz[static_cast<size_t>(s)]));
+        std::snprintf(out, size, "%d Hz", static_cast<int>(hertzOfSetting(s)));
         break;
     case GroupPanning:
         if (s == 0) {
@@ -308,7 +318,7 @@ void formatSetting(int32_t group, int32_t setting, char* out, std::size_t size)
             std::snprintf(out, size, "-inf dB");
         } else {
             // Half decibels, written without printf's locale-dependent point.
-            const int32_t halves = s - dsp::kUnityVolume;
+            const int32_t halves = halfDecibelsOfVolume(s);
             const int32_t magnitude = halves < 0 ? -halves : halves;
             std::snprintf(out, size, "%s%d.%d dB", halves < 0 ? "-" : "", static_cast<int>(magnitude / 2),
                           magnitude % 2 != 0 ? 5 : 0);

@@ -80,6 +80,13 @@ float valueFromSetting(int32_t group, int32_t setting);
 double normalizedFromSetting(int32_t group, int32_t setting);
 int32_t settingFromNormalized(int32_t group, double normalized);
 
+// The values texts show: the whole Hertz of a frequency setting (the grid's
+// display table; settings outside the grid are held to it), and a volume
+// setting's gain from unity in half decibels (setting 80 is 0 dB; setting 0
+// is silence, whatever this says).
+int32_t hertzOfSetting(int32_t gridIndex);
+int32_t halfDecibelsOfVolume(int32_t volume);
+
 // Texts; each writes at most size bytes, terminator included.
 // "Band 3 Volume": bands count from 1.
 void parameterTitle(int32_t index, char* out, std::size_t size);

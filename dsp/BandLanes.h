@@ -3,9 +3,12 @@
 // one array per field), plus the fixed scratch of one chunk of frames.
 //
 // Kernel files compiled for other instruction sets include this header, so it
-// holds types and constants only: an inline function here could be emitted by
-// such a file and picked by the linker for every caller.
+// holds types and constants only: an inline function with external linkage
+// here could be emitted by such a file and picked by the linker for every
+// caller.
 #pragma once
+
+#include "dsp/SampleGuards.h"
 
 #include <cstdint>
 
@@ -50,15 +53,13 @@ struct BandLanes {
     float sumLeft[kChunkFrames], sumRight[kChunkFrames];
 };
 
-enum class LaneOutput : int32_t { Replace, Accumulate };
-
 // One block on the packed lanes, per instruction set. Audio thread: no
 // allocation, no locks. Reads both inputs of a chunk before writing any output.
 void runLanesSse2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1,
-                  int32_t frames, LaneOutput mode);
+                  int32_t frames, OutputMode mode);
 void runLanesAvx2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1,
-                  int32_t frames, LaneOutput mode);
+                  int32_t frames, OutputMode mode);
 void runLanesAvx512(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1,
-                    int32_t frames, LaneOutput mode);
+                    int32_t frames, OutputMode mode);
 
 }  // namespace dsp

@@ -1,6 +1,5 @@
 #include "dsp/BandLoop.h"
 
-#include <bit>
 #include <cmath>
 
 #if defined(__SSE2__) || defined(__x86_64__) || defined(_M_X64)
@@ -13,14 +12,6 @@ namespace {
 
 // The float nearest 1e-10 (0x2EDBE6FF), added to both inputs.
 constexpr float kInputOffset = 1e-10f;
-
-// A sample that is not finite, or of magnitude 2^32 or more (some 190 dB over
-// full scale), counts as 0: a larger one could drive the filter memories to
-// infinity, and the plug-in would stay silent until the next reset.
-inline float usableOrZero(float x)
-{
-    return (std::bit_cast<uint32_t>(x) & 0x7FFFFFFFu) >= 0x4F800000u ? 0.0f : x;
-}
 
 // One allpass section: y = ((x1 - y1) * a1 + (x - y2) * a2) + x2, in double,
 // rounded to float once; the section's memory shifts.
@@ -113,11 +104,10 @@ void BandLoop::run(SignalState& state, const ActiveBands& bands, const float* in
     }
 #if VOCODER_LANE_KERNELS
     packLanes(state, bands, lanes);
-    const LaneOutput laneMode = mode == OutputMode::Replace ? LaneOutput::Replace : LaneOutput::Accumulate;
     switch (kernel) {
-    case KernelPath::Avx512: runLanesAvx512(lanes, in0, in1, out0, out1, frames, laneMode); break;
-    case KernelPath::Avx2: runLanesAvx2(lanes, in0, in1, out0, out1, frames, laneMode); break;
-    default: runLanesSse2(lanes, in0, in1, out0, out1, frames, laneMode); break;
+    case KernelPath::Avx512: runLanesAvx512(lanes, in0, in1, out0, out1, frames, mode); break;
+    case KernelPath::Avx2: runLanesAvx2(lanes, in0, in1, out0, out1, frames, mode); break;
+    default: runLanesSse2(lanes, in0, in1, out0, out1, frames, mode); break;
     }
     unpackLanes(lanes, bands, state);
 #endif

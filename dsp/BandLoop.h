@@ -8,8 +8,6 @@
 
 namespace dsp {
 
-enum class OutputMode { Replace, Accumulate };
-
 // The plain loop, frame by frame and band by band: the product on processors
 // without a vector path, and the measure every vector path equals bit for bit.
 // Audio thread: no allocation, no locks, no system calls. in0 is the modulator,

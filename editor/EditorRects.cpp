@@ -1,5 +1,7 @@
 #include "editor/EditorLayout.h"
 
+#include "core/Parameters.h"
+
 namespace editor {
 namespace {
 
@@ -7,10 +9,10 @@ constexpr int32_t kColumnLeft = 20;   // 24 band columns of 32 pixels from x 20 
 constexpr int32_t kColumnWidth = 32;
 
 // Top and bottom of each band control row, by group.
-constexpr int32_t kRowTop[5] = {62, 95, 325, 355, 400};
-constexpr int32_t kRowBottom[5] = {78, 310, 355, 385, 515};
+constexpr int32_t kRowTop[core::kGroupCount] = {62, 95, 325, 355, 400};
+constexpr int32_t kRowBottom[core::kGroupCount] = {78, 310, 355, 385, 515};
 
-constexpr std::array<gui::ChildRect, kSlotCount - 120> kOtherRows = {{
+constexpr std::array<gui::ChildRect, kSlotCount - core::kNumParams> kOtherRows = {{
     {20, 80, 788, 95},    // separator above the synthesis sliders
     {20, 310, 788, 325},  // separator between the sliders and the knobs
     {20, 385, 788, 400},  // separator between the knobs and the volume sliders
@@ -28,15 +30,15 @@ constexpr std::array<gui::ChildRect, kSlotCount - 120> kOtherRows = {{
 constexpr std::array<gui::ChildRect, kSlotCount> buildRects()
 {
     std::array<gui::ChildRect, kSlotCount> rects{};
-    for (int32_t group = 0; group < 5; ++group) {
-        for (int32_t band = 0; band < 24; ++band) {
+    for (int32_t group = 0; group < core::kGroupCount; ++group) {
+        for (int32_t band = 0; band < dsp::kBands; ++band) {
             const int32_t left = kColumnLeft + kColumnWidth * band;
-            rects[static_cast<size_t>(24 * group + band)] = {left, kRowTop[group], left + kColumnWidth,
-                                                             kRowBottom[group]};
+            rects[static_cast<size_t>(core::parameterIndex(group, band))] = {left, kRowTop[group],
+                                                                             left + kColumnWidth, kRowBottom[group]};
         }
     }
     for (size_t i = 0; i < kOtherRows.size(); ++i) {
-        rects[120 + i] = kOtherRows[i];
+        rects[core::kNumParams + i] = kOtherRows[i];
     }
     return rects;
 }

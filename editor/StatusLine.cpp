@@ -1,21 +1,14 @@
 #include "editor/StatusLine.h"
 
-#include "dsp/FrequencyGrid.h"
+#include "core/Parameters.h"
 
 #include <algorithm>
 
 namespace editor {
 namespace {
 
-// The display table is indexed only within the grid.
-int32_t hertzAt(int32_t gridIndex)
-{
-    return dsp::gridHz[static_cast<size_t>(std::clamp(gridIndex, 0, dsp::kMaxGridIndex))];
-}
-
 // Appends to a fixed buffer and never passes its end. The line is built by
-// hand rather than with printf: the parameter setter runs on any thread, the
-// audio thread included, and formatted printing costs it several times more.
+// hand rather than with printf, so no locale changes its characters.
 class LineWriter {
 public:
     LineWriter(char* outIn, std::size_t sizeIn) : out(outIn), size(sizeIn) {}
@@ -74,17 +67,17 @@ void formatStatusLine(const BandView& view, char* out, std::size_t size)
 {
     // Every field is formatted from a setting held within its range, so none
     // can grow past its width.
-    const int32_t band = std::clamp(view.band, 0, 23);
-    const int32_t pan = std::clamp(view.pan, -50, 50);
-    const int32_t volume = std::clamp(view.volume, 0, 100);
+    const int32_t band = std::clamp(view.band, 0, dsp::kBands - 1);
+    const int32_t pan = core::clampSetting(core::GroupPanning, view.pan);
+    const int32_t volume = core::clampSetting(core::GroupVolume, view.volume);
 
     LineWriter line(out, size);
     line.text("Band ");
     line.number(band + 1, 2);
     line.text(" | SynFreq ");
-    line.number(hertzAt(view.synIndex), 5);
+    line.number(core::hertzOfSetting(view.synIndex), 5);
     line.text("Hz | AnaFreq ");
-    line.number(hertzAt(view.anaIndex), 5);
+    line.number(core::hertzOfSetting(view.anaIndex), 5);
     line.text("Hz | Pan ");
     if (pan == 0) {
         line.text("Ctr");
@@ -97,7 +90,7 @@ void formatStatusLine(const BandView& view, char* out, std::size_t size)
         line.text(" -oo ");
     } else {
         // (volume - 80) * 0.5 dB as "%5.1f": whole or half decibels only.
-        const int32_t halfDecibels = volume - 80;
+        const int32_t halfDecibels = core::halfDecibelsOfVolume(volume);
         const int32_t magnitude = halfDecibels < 0 ? -halfDecibels : halfDecibels;
         const int32_t whole = magnitude / 2;
         const bool negative = halfDecibels < 0;

@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""Draws the editor's twelve bitmaps into this folder.
+"""Draws the editor's bitmaps, every one listed in bitmaps.txt, at scale 1
+into this folder and at scale 2 (the same design natively at twice the
+resolution) into 2x/.
 
-    python3 make_artwork.py [--preview DIR]
+    python3 make_artwork.py [--preview DIR | --check]
 
-Each BMP keeps the size and frame layout the widgets expect; every pixel not
-covered by a part is the panel colour (66, 66, 74), which the editor's
-background is filled with too. Text uses the public-domain X11 misc-fixed
-fonts of Debian's xfonts-base. With --preview, PNG copies (four times
-enlarged) and a sheet of all twelve land in DIR for looking at.
+Each BMP keeps the size and frame layout the widgets expect, times the scale;
+every pixel not covered by a part is the panel colour (66, 66, 74), which the
+editor's background is filled with too. The painters work in scale-1 pixels
+and the canvas takes coverage at each device pixel (raster.py), so nothing is
+pixel-doubled. Text uses the public-domain X11 misc-fixed fonts of Debian's
+xfonts-base, a larger size at scale 2. With --preview, PNG copies land in DIR
+for looking at, enlarged to the same size at both scales. With --check
+nothing is written: the exit status says whether every committed file is
+byte for byte what the painters draw.
 Standard library only; the output is the same on every run.
 """
 
@@ -42,16 +48,24 @@ def font(name):
     return pcf_font.misc_fixed(name)
 
 
+# The text faces. At scale 2 the bold legends are 12x24 smeared by two pixels
+# (the family has no bold cut that large; its caps are twice 6x13B's height
+# and the smear gives twice its stroke weight, in a 14-pixel cell that is
+# twice 7x13B's), the small subtitle 10x20, whose caps are twice 6x10's.
+def legend_face(one):
+    return pcf_font.Face(font(one), pcf_font.Emboldened(font("12x24"), 2))
+
+
+def small_face():
+    return pcf_font.Face(font("6x10"), font("10x20"))
+
+
 def vertical(top_colour, bottom_colour, y0, y1):
     return lambda x, y: mix(top_colour, bottom_colour, clamp((y - y0) / (y1 - y0)))
 
 
 def radial(inner, outer, cx, cy, r):
     return lambda x, y: mix(inner, outer, clamp(math.hypot(x - cx, y - cy) / r))
-
-
-def text_width(f, s, spacing=0):
-    return len(s) * (f.cell_width + spacing) - spacing
 
 
 # 203: band LED, off above on ------------------------------------------------
@@ -71,8 +85,8 @@ def draw_led(c, top, lit):
         c.fill(circle(cx - 1.3, cy - 1.5, 1.3), (190, 220, 200), alpha=0.3)
 
 
-def make_led():
-    c = Canvas(32, 32, BACKGROUND)
+def make_led(scale):
+    c = Canvas(32, 32, BACKGROUND, scale)
     draw_led(c, 0, False)
     draw_led(c, 16, True)
     return c
@@ -83,8 +97,8 @@ def make_led():
 # volume slider shows the lower part of this track 100 rows higher, so a scale
 # with a 10-row step (long marks every 50) stays regular there too.
 
-def make_track():
-    c = Canvas(30, 215, BACKGROUND)
+def make_track(scale):
+    c = Canvas(30, 215, BACKGROUND, scale)
     for y in range(7, 208, 10):
         major = (y - 7) % 50 == 0
         shade = (150, 152, 166) if major else (104, 106, 118)
@@ -122,8 +136,8 @@ def draw_fader_cap(c, top, body_top, body_bottom, line_colour, lit):
         c.fill(segment(4.0, top + 7.2, 27.0, top + 7.2, 0.35), (255, 240, 200), alpha=0.8)
 
 
-def make_synthesis_handle():
-    c = Canvas(30, 32, BACKGROUND)
+def make_synthesis_handle(scale):
+    c = Canvas(30, 32, BACKGROUND, scale)
     draw_fader_cap(c, 0, (104, 106, 118), (40, 40, 48), (150, 152, 166), False)
     draw_fader_cap(c, 16, (112, 108, 104), (44, 42, 42), AMBER, True)
     return c
@@ -131,8 +145,8 @@ def make_synthesis_handle():
 
 # 212: volume handle, rows 0..14 ---------------------------------------------------
 
-def make_volume_handle():
-    c = Canvas(30, 16, BACKGROUND)
+def make_volume_handle(scale):
+    c = Canvas(30, 16, BACKGROUND, scale)
     draw_fader_cap(c, 0, (226, 228, 236), (128, 130, 142), (20, 20, 24), False)
     return c
 
@@ -173,8 +187,8 @@ def draw_knob(c, top, frame, pointer, from_centre):
            box=box)
 
 
-def make_knob(pointer, from_centre):
-    c = Canvas(30, 30 * KNOB_FRAMES, BACKGROUND)
+def make_knob(pointer, from_centre, scale):
+    c = Canvas(30, 30 * KNOB_FRAMES, BACKGROUND, scale)
     for frame in range(KNOB_FRAMES):
         draw_knob(c, 30 * frame, frame, pointer, from_centre)
     return c
@@ -218,8 +232,8 @@ def draw_rocker(c, top, pressed):
     c.fill(segment(25.0, top + 5.0, 25.0, top + 24.5, 0.5), (24, 24, 28), box=box)
 
 
-def make_rocker():
-    c = Canvas(50, 84, BACKGROUND)
+def make_rocker(scale):
+    c = Canvas(50, 84, BACKGROUND, scale)
     for i, state in enumerate(("minus", None, "plus")):
         draw_rocker(c, 28 * i, state)
     return c
@@ -227,8 +241,8 @@ def make_rocker():
 
 # 210: row separator ------------------------------------------------------------
 
-def make_separator():
-    c = Canvas(768, 15, BACKGROUND)
+def make_separator(scale):
+    c = Canvas(768, 15, BACKGROUND, scale)
     for band in range(24):
         cx, cy = 32 * band + CENTRE_X, 7.5
         c.fill(circle(cx, cy, 4.5), vertical((30, 30, 36), (118, 118, 132), cy - 4.5, cy + 4.5))
@@ -248,15 +262,17 @@ ROW_LABELS = [
 ]
 
 
-def make_row_labels():
-    f = font("6x13B")
+def make_row_labels(scale):
+    f = legend_face("6x13B")
     length = 450
-    flat = Canvas(length, 20, BACKGROUND)
+    flat = Canvas(length, 20, BACKGROUND, scale)
     for label, top, bottom in ROW_LABELS:
-        # Along the flat canvas, x runs from the panel's bottom upward.
+        # Along the flat canvas, x runs from the panel's bottom upward; the
+        # text is centred in device pixels, its ends taken back to design ones.
         start, end = 530 - bottom, 530 - top
-        w = text_width(f, label)
-        x = int(round((start + end - w) / 2))
+        wd = flat.text_width(f, label)
+        xd = int(round((scale * (start + end) - wd) / 2))
+        x, w = xd / scale, wd / scale
         flat.text(f, label, x, 3, LEGEND, shadow=((0, 1), SHADOW))
         if end - start > w + 20:
             for a, b in ((start + 3, x - 5), (x + w + 4, end - 3)):
@@ -268,9 +284,9 @@ def make_row_labels():
 
 # 204: band-count selector -------------------------------------------------------
 
-def make_band_count():
-    f = font("7x13B")
-    c = Canvas(270, 20, BACKGROUND)
+def make_band_count(scale):
+    f = legend_face("7x13B")
+    c = Canvas(270, 20, BACKGROUND, scale)
     for i in range(9):
         x0 = 30 * i
         c.fill(rounded_rect(x0 + 1.5, 1.5, x0 + 28.5, 19.5, 3.0), SHADOW, alpha=0.6)
@@ -279,8 +295,8 @@ def make_band_count():
         c.fill(rounded_rect(x0 + 3.0, 2.0, x0 + 27.0, 17.0, 2.0),
                vertical((40, 42, 50), (28, 30, 36), 2, 17))
         label = str(16 + i)
-        w = text_width(f, label)
-        c.text(f, label, x0 + 15 - w // 2, 3, (150, 220, 255) if False else LEGEND)
+        w = c.text_width(f, label)
+        c.text(f, label, (scale * (x0 + 15) - w // 2) / scale, 3, LEGEND)
     return c
 
 
@@ -288,16 +304,16 @@ def make_band_count():
 # Panel at editor x 380..779, rows 4..23; its last two rows lie over the step
 # buttons' top rows and stay background.
 
-def make_headers():
-    f = font("7x13B")
-    c = Canvas(400, 20, BACKGROUND)
+def make_headers(scale):
+    f = legend_face("7x13B")
+    c = Canvas(400, 20, BACKGROUND, scale)
     legends = [("Reset to # bands", 465 - 380, (330 - 380, 600 - 380)),
                ("Shift", 635 - 380, None),
                ("Spread", 695 - 380, None),
                ("Gain", 755 - 380, None)]
     for label, centre, span in legends:
-        w = text_width(f, label)
-        x = centre - w // 2
+        wd = c.text_width(f, label)
+        x, w = (scale * centre - wd // 2) / scale, wd / scale
         c.text(f, label, x, 2, LEGEND, shadow=((0, 1), SHADOW))
         if span:
             # A bracket as wide on both sides as the panel allows on the left.
@@ -342,8 +358,8 @@ def letter(ch, x, y, w, h, s):
     raise ValueError(ch)
 
 
-def make_title():
-    c = Canvas(310, 50, BACKGROUND)
+def make_title(scale):
+    c = Canvas(310, 50, BACKGROUND, scale)
     # A recessed name plate.
     c.fill(rounded_rect(0.5, 0.5, 309.5, 49.5, 5.0), vertical((30, 30, 36), (104, 104, 118), 0, 50))
     c.fill(rounded_rect(1.5, 1.5, 308.5, 48.5, 4.0), vertical((44, 44, 52), (56, 56, 66), 0, 50))
@@ -373,43 +389,86 @@ def make_title():
     c.fill(lambda px, py: text(px - 0.8, py - 1.4), SHADOW, alpha=0.7, box=box)
     c.fill(text, vertical((246, 246, 252), (168, 170, 186), y, y + lh), box=box)
 
-    sub = font("6x10")
+    sub = small_face()
     subtitle = "24 BAND STEREO CHANNEL"
-    w = text_width(sub, subtitle, 1)
-    c.text(sub, subtitle, int(100 + (x - gap - 100 - w) / 2), 36, LEGEND_DIM, spacing=1)
+    # One design pixel between the cells: 1 device pixel at scale 1, and at
+    # scale 2 what keeps 10x20's pitch at twice 6x10's (2 * 7 = 10 + 4).
+    spacing = {1: 1, 2: 4}[scale]
+    w = c.text_width(sub, subtitle, spacing)
+    c.text(sub, subtitle, int(scale * 100 + (scale * (x - gap - 100) - w) / 2) / scale, 36,
+           LEGEND_DIM, spacing=spacing)
     return c
 
 
-ARTWORK = [
-    (202, "title.bmp", make_title, (310, 50)),
-    (203, "led.bmp", make_led, (32, 32)),
-    (204, "bandcount.bmp", make_band_count, (270, 20)),
-    (205, "rocker.bmp", make_rocker, (50, 84)),
-    (206, "track.bmp", make_track, (30, 215)),
-    (207, "synhandle.bmp", make_synthesis_handle, (30, 32)),
-    (208, "knob_pan.bmp", lambda: make_knob(WHITE, True), (30, 930)),
-    (209, "knob_freq.bmp", lambda: make_knob(RED, False), (30, 930)),
-    (210, "separator.bmp", make_separator, (768, 15)),
-    (211, "rowlabels.bmp", make_row_labels, (20, 450)),
-    (212, "volhandle.bmp", make_volume_handle, (30, 16)),
-    (213, "headers.bmp", make_headers, (400, 20)),
-]
+# The painter and the design size of every file of bitmaps.txt.
+PAINTERS = {
+    "title.bmp": (make_title, (310, 50)),
+    "led.bmp": (make_led, (32, 32)),
+    "bandcount.bmp": (make_band_count, (270, 20)),
+    "rocker.bmp": (make_rocker, (50, 84)),
+    "track.bmp": (make_track, (30, 215)),
+    "synhandle.bmp": (make_synthesis_handle, (30, 32)),
+    "knob_pan.bmp": (lambda scale: make_knob(WHITE, True, scale), (30, 930)),
+    "knob_freq.bmp": (lambda scale: make_knob(RED, False, scale), (30, 930)),
+    "separator.bmp": (make_separator, (768, 15)),
+    "rowlabels.bmp": (make_row_labels, (20, 450)),
+    "volhandle.bmp": (make_volume_handle, (30, 16)),
+    "headers.bmp": (make_headers, (400, 20)),
+}
+
+# Where each scale's files go, as bitmaps.txt says.
+SCALE_FOLDERS = {1: HERE, 2: os.path.join(HERE, "2x")}
+
+
+def read_bitmap_list():
+    """The (id, file) lines of bitmaps.txt, the one list of the artwork."""
+    entries = []
+    with open(os.path.join(HERE, "bitmaps.txt")) as f:
+        for line in f:
+            words = line.split("#", 1)[0].split()
+            if words:
+                entries.append((int(words[0]), words[1]))
+    return entries
 
 
 def main(argv):
     preview = None
+    check = False
     if len(argv) == 3 and argv[1] == "--preview":
         preview = argv[2]
         os.makedirs(preview, exist_ok=True)
+    elif argv[1:] == ["--check"]:
+        check = True
     elif len(argv) != 1:
         sys.exit(__doc__)
-    for rid, name, make, size in ARTWORK:
-        canvas = make()
-        assert (canvas.width, canvas.height) == size, (name, canvas.width, canvas.height)
-        canvas.save_bmp(os.path.join(HERE, name))
-        if preview:
-            canvas.save_png(os.path.join(preview, "%d_%s.png" % (rid, name[:-4])), scale=4)
-        print("%d %-14s %dx%d" % (rid, name, size[0], size[1]))
+    artwork = read_bitmap_list()
+    listed = {name for _, name in artwork}
+    if listed != set(PAINTERS):
+        sys.exit("bitmaps.txt and the painters differ: %s" % sorted(listed ^ set(PAINTERS)))
+    stale = []
+    for scale, folder in SCALE_FOLDERS.items():
+        os.makedirs(folder, exist_ok=True)
+        for rid, name in artwork:
+            make, (width, height) = PAINTERS[name]
+            canvas = make(scale)
+            assert (canvas.width, canvas.height) == (scale * width, scale * height), \
+                (name, scale, canvas.width, canvas.height)
+            path = os.path.join(folder, name)
+            if check:
+                with open(path, "rb") as f:
+                    same = f.read() == canvas.bmp_bytes()
+                if not same:
+                    stale.append(os.path.relpath(path, HERE))
+                print("%dx %d %-14s %s" % (scale, rid, name, "same" if same else "DIFFERS"))
+                continue
+            canvas.save_bmp(path)
+            if preview:
+                # Both scales enlarged to the same size on screen.
+                canvas.save_png(os.path.join(preview, "%dx_%d_%s.png" % (scale, rid, name[:-4])),
+                                scale=4 // scale)
+            print("%dx %d %-14s %dx%d" % (scale, rid, name, canvas.width, canvas.height))
+    if stale:
+        sys.exit("not what make_artwork.py draws: " + " ".join(stale))
 
 
 if __name__ == "__main__":

@@ -125,3 +125,34 @@ class PcfFont:
 def misc_fixed(name):
     """One of the public-domain misc-fixed fonts by file stem, e.g. "8x13"."""
     return PcfFont("%s/%s.pcf.gz" % (MISC_FIXED_DIR, name))
+
+
+class Emboldened:
+    """A font made heavier by smearing it to the right, as X servers embolden
+    a font that has no bold cut: every glyph row ORed with itself shifted by
+    1, 2, ... pixels. The cell grows by as many pixels, so no ink is cut."""
+
+    def __init__(self, font, pixels):
+        self.font, self.pixels = font, pixels
+        self.cell_width, self.cell_height = font.cell_width + pixels, font.cell_height
+        self.ascent, self.descent = font.ascent, font.descent
+
+    def glyph(self, code):
+        rows = []
+        for bits in self.font.glyph(code):
+            bits = bits + [0] * self.pixels
+            rows.append([1 if any(bits[x - k] for k in range(self.pixels + 1) if x >= k) else 0
+                         for x in range(len(bits))])
+        return rows
+
+
+class Face:
+    """One text style of the artwork at both scales: the font drawn at scale 1
+    and the larger font drawn at scale 2 (about twice its size, so text stays
+    sharp instead of being pixel-doubled)."""
+
+    def __init__(self, one, two):
+        self.fonts = {1: one, 2: two}
+
+    def at(self, scale):
+        return self.fonts[scale]

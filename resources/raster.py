@@ -77,68 +77,100 @@ def intersect(a, b):
 # Canvas --------------------------------------------------------------------
 
 class Canvas:
-    def __init__(self, width, height, background):
-        self.width, self.height = width, height
-        self.px = [[tuple(map(float, background)) for _ in range(width)] for _ in range(height)]
+    """A picture of width x height design pixels, held at scale device pixels
+    per design pixel. Every drawing call takes design coordinates (shapes,
+    boxes, glow radii, text positions), so one drawing routine paints the same
+    design natively at either scale: coverage is taken at each device pixel's
+    centre and edges stay one device pixel soft. At scale 1 device and design
+    pixels are the same and the arithmetic is exactly the scale-free one."""
+
+    def __init__(self, width, height, background, scale=1):
+        self.scale = scale
+        self.width, self.height = width * scale, height * scale
+        self.px = [[tuple(map(float, background)) for _ in range(self.width)]
+                   for _ in range(self.height)]
+
+    def _device_box(self, box):
+        s = self.scale
+        x0, y0, x1, y1 = box
+        x0, y0 = max(int(x0 * s), 0), max(int(y0 * s), 0)
+        x1, y1 = min(int(math.ceil(x1 * s)), self.width), min(int(math.ceil(y1 * s)), self.height)
+        return x0, y0, x1, y1
 
     def blend(self, x, y, colour, alpha):
+        """Device pixel (x, y)."""
         if 0 <= x < self.width and 0 <= y < self.height and alpha > 0:
             old = self.px[y][x]
             self.px[y][x] = mix(old, colour, clamp(alpha))
 
     def set(self, x, y, colour):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.px[y][x] = tuple(map(float, colour))
+        """Design pixel (x, y): scale x scale device pixels."""
+        s = self.scale
+        for dy in range(s):
+            for dx in range(s):
+                if 0 <= s * x + dx < self.width and 0 <= s * y + dy < self.height:
+                    self.px[s * y + dy][s * x + dx] = tuple(map(float, colour))
 
     def fill(self, sdf, colour, box=None, alpha=1.0, softness=1.0):
         """Paints the shape; colour is an (r, g, b) or a function of (x, y)
-        giving one; box limits the pixels looked at (x0, y0, x1, y1)."""
-        x0, y0, x1, y1 = box if box else (0, 0, self.width, self.height)
-        x0, y0 = max(int(x0), 0), max(int(y0), 0)
-        x1, y1 = min(int(math.ceil(x1)), self.width), min(int(math.ceil(y1)), self.height)
+        giving one; box limits the pixels looked at (x0, y0, x1, y1). Shape,
+        colour function and box are in design pixels; softness, the width of
+        the anti-aliased edge, in device pixels."""
+        s = self.scale
+        x0, y0, x1, y1 = self._device_box(box if box else (0, 0, self.width / s, self.height / s))
         for y in range(y0, y1):
             for x in range(x0, x1):
-                cx, cy = x + 0.5, y + 0.5
-                a = clamp(0.5 - sdf(cx, cy) / softness) * alpha
+                cx, cy = (x + 0.5) / s, (y + 0.5) / s
+                a = clamp(0.5 - sdf(cx, cy) * s / softness) * alpha
                 if a > 0:
                     c = colour(cx, cy) if callable(colour) else colour
                     self.blend(x, y, c, a)
 
     def glow(self, cx, cy, radius, colour, strength, box=None):
         """A soft halo falling off with distance from (cx, cy)."""
-        x0, y0, x1, y1 = box if box else (cx - radius, cy - radius, cx + radius, cy + radius)
-        for y in range(max(int(y0), 0), min(int(math.ceil(y1)), self.height)):
-            for x in range(max(int(x0), 0), min(int(math.ceil(x1)), self.width)):
-                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / radius
+        s = self.scale
+        x0, y0, x1, y1 = self._device_box(
+            box if box else (cx - radius, cy - radius, cx + radius, cy + radius))
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                d = math.hypot((x + 0.5) / s - cx, (y + 0.5) / s - cy) / radius
                 if d < 1:
                     self.blend(x, y, colour, strength * (1 - d) ** 2)
 
-    def paste(self, other, dx, dy):
-        for y in range(other.height):
-            for x in range(other.width):
-                self.set(dx + x, dy + y, other.px[y][x])
+    def text_width(self, face, s, spacing=0):
+        """Width of the text in device pixels at this canvas's scale; spacing
+        (device pixels) is added between cells."""
+        f = face.at(self.scale)
+        return len(s) * (f.cell_width + spacing) - spacing
 
-    def text(self, font, s, x, y, colour, shadow=None, spacing=0, alpha=1.0):
-        """Bitmap-font text with its cell's top-left corner at (x, y); shadow
-        is an optional ((dx, dy), colour) drawn first."""
+    def text(self, face, s, x, y, colour, shadow=None, spacing=0, alpha=1.0):
+        """Bitmap-font text in the face's font for this scale. Its cell's
+        top-left corner is at design (x, y) (x rounded to a device pixel),
+        moved so that the baseline lies where the scale-1 font's does.
+        shadow is an optional ((dx, dy), colour), offset in design pixels,
+        drawn first; spacing, in device pixels, is added between cells."""
+        f = face.at(self.scale)
+        left = int(round(x * self.scale))
+        top = int(round(y * self.scale)) + face.at(1).ascent * self.scale - f.ascent
         passes = []
         if shadow:
             (sdx, sdy), scol = shadow
-            passes.append((sdx, sdy, scol))
+            passes.append((sdx * self.scale, sdy * self.scale, scol))
         passes.append((0, 0, colour))
         for dx, dy, col in passes:
-            pen = x + dx
+            pen = left + dx
             for ch in s:
-                for row, bits in enumerate(font.glyph(ord(ch))):
+                for row, bits in enumerate(f.glyph(ord(ch))):
                     for col_i, bit in enumerate(bits):
                         if bit:
-                            self.blend(pen + col_i, y + dy + row, col, alpha)
-                pen += font.cell_width + spacing
+                            self.blend(pen + col_i, top + dy + row, col, alpha)
+                pen += f.cell_width + spacing
 
     def rotated_ccw(self):
         """The canvas turned a quarter turn counter-clockwise (text reading
         upward)."""
-        out = Canvas(self.height, self.width, (0, 0, 0))
+        s = self.scale
+        out = Canvas(self.height // s, self.width // s, (0, 0, 0), s)
         for y in range(self.height):
             for x in range(self.width):
                 out.px[self.width - 1 - x][y] = self.px[y][x]
@@ -148,6 +180,11 @@ class Canvas:
         return [[tuple(int(round(clamp(c, 0, 255))) for c in p) for p in row] for row in self.px]
 
     def save_bmp(self, path):
+        with open(path, "wb") as f:
+            f.write(self.bmp_bytes())
+
+    def bmp_bytes(self):
+        """The picture as a 24-bit bottom-up BMP file."""
         rows = self.bytes_rgb()
         stride = (self.width * 3 + 3) // 4 * 4
         image = bytearray()
@@ -160,8 +197,7 @@ class Canvas:
         header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(image), 0, 0, 14 + 40)
         info = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, len(image),
                            2835, 2835, 0, 0)
-        with open(path, "wb") as f:
-            f.write(header + info + image)
+        return header + info + image
 
     def save_png(self, path, scale=1):
         rows = self.bytes_rgb()

@@ -10,10 +10,17 @@
 #   formats/F/  editor, gui, core, dsp, resources (no other face)
 # Everything else (tools, tests, bench, fuzz, soak) may include any layer.
 # Prints each offending line as FILE:LINE: TEXT (why) and exits 1 if any.
-#   scripts/check-layers.sh [ROOT]
+# With --graph it prints instead, per layer, the layers its files include.
+#   scripts/check-layers.sh [--graph] [ROOT]
 set -uo pipefail
+graph=0
+if [ "${1:-}" = "--graph" ]; then
+  graph=1
+  shift
+fi
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root" || exit 2
+declare -A edges=()
 
 allowed() {
   case "$1" in
@@ -47,6 +54,7 @@ while IFS= read -r file; do
     why=""
     if [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
       target="${BASH_REMATCH[1]}"
+      [ -f "$target" ] && edges["$from"]+=" $(layer_of "$target")"
       if [ ! -f "$target" ]; then
         why="not a path from the repository root"
       elif [ "$rules" != "*" ]; then
@@ -74,6 +82,14 @@ while IFS= read -r file; do
   done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include' "$file")
 done < <(git ls-files --cached --others --exclude-standard -- '*.h' '*.hpp' '*.c' '*.cpp' 2>/dev/null ||
          find . -path ./build -prune -o \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||')
+
+if [ "$graph" -eq 1 ]; then
+  for from in $(printf '%s\n' "${!edges[@]}" | sort); do
+    used="$(tr ' ' '\n' <<<"${edges[$from]}" | grep -v -x -e '' -e "$from" | sort -u | tr '\n' ' ')"
+    echo "$from/: ${used:-(nothing of ours)}"
+  done
+  exit 0
+fi
 
 if [ "$faults" -gt 0 ]; then
   echo "layers: $faults include(s) break the order" >&2

@@ -163,7 +163,8 @@ echo "    Windows tests took $(elapsed "$t0") s"
 
 # --- the editor under Wine ----------------------------------------------------------
 # Mouse messages to the child window, a GDI screenshot compared with the
-# raster's picture of the same state, window churn and the class count.
+# raster's picture of the same state, window churn and the class count; the
+# toolkit's GDI drawing at scale 2 compared with the raster's.
 t0="$(now)"
 for arch in win32 win64; do
   ok_var="${arch}_ok"
@@ -175,6 +176,14 @@ for arch in win32 win64; do
     pass "$arch editor host under Wine: $(tail -n 1 "$log")"
   else
     fail "$arch editor host under Wine"
+    grep '^FAIL' "$log" | sed 's/^/    /'
+    tail -n 5 "$log" | sed 's/^/    /'
+  fi
+  log="$logs/gdi-scale-$arch.log"
+  if timeout 120 wine "build/$arch/tests/gdi-scale-check.exe" "build/$arch/vocoder.dll" "$shots/gdi-scale2-$arch.png" >"$log" 2>&1; then
+    pass "$arch GDI at scale 2 ($shots/gdi-scale2-$arch.png): $(tail -n 1 "$log")"
+  else
+    fail "$arch GDI at scale 2"
     grep '^FAIL' "$log" | sed 's/^/    /'
     tail -n 5 "$log" | sed 's/^/    /'
   fi

@@ -9,7 +9,7 @@
 namespace dsp {
 
 void runLanesAvx512(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1, int32_t frames,
-                    LaneOutput mode)
+                    OutputMode mode)
 {
     runLanes<Avx512x8, Avx2x4, Sse2x2>(lanes, in0, in1, out0, out1, frames, mode);
 }

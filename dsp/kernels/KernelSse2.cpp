@@ -6,7 +6,7 @@
 namespace dsp {
 
 void runLanesSse2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1, int32_t frames,
-                  LaneOutput mode)
+                  OutputMode mode)
 {
     runLanes<Sse2x2, Sse2x2, Sse2x2>(lanes, in0, in1, out0, out1, frames, mode);
 }

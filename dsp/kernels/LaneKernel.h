@@ -317,20 +317,10 @@ inline void sumPass(BandLanes& w, int32_t frames)
     }
 }
 
-// A sample that is not finite, or of magnitude 2^32 or more (some 190 dB over
-// full scale), counts as 0: a larger one could drive the filter memories to
-// infinity, and the plug-in would stay silent until the next reset.
-inline float usableOrZero(float x)
-{
-    uint32_t bits;
-    __builtin_memcpy(&bits, &x, sizeof(bits));
-    return (bits & 0x7FFFFFFFu) >= 0x4F800000u ? 0.0f : x;
-}
-
 // A whole block: chunk by chunk, inputs first, then both passes, then outputs.
 template <class Wide, class Mid, class Small>
 inline void runLanes(BandLanes& w, const float* in0, const float* in1, float* out0, float* out1, int32_t frames,
-                     LaneOutput mode)
+                     OutputMode mode)
 {
     for (int32_t start = 0; start < frames; start += kChunkFrames) {
         const int32_t k = frames - start < kChunkFrames ? frames - start : kChunkFrames;
@@ -348,7 +338,7 @@ inline void runLanes(BandLanes& w, const float* in0, const float* in1, float* ou
         }
         float* left = out0 + start;
         float* right = out1 + start;
-        if (mode == LaneOutput::Replace) {
+        if (mode == OutputMode::Replace) {
             for (int32_t n = 0; n < k; ++n) {
                 left[n] = w.sumLeft[n] * 4.0f;
                 right[n] = w.sumRight[n] * 4.0f;

@@ -1,6 +1,12 @@
 // Our own device context: a 32-bit pixel buffer (0x00RRGGBB, top row first)
 // with the same operations as a window's GDI context. The Linux editor paints
 // its window from it and every test reads its pixels.
+//
+// At scale 2 the widgets still draw in scale-1 coordinates: origins,
+// rectangles and bitmap copies are doubled onto the buffer, a copy takes its
+// pixels from the bitmap's scale-2 twin, and the status text is drawn in the
+// 16 x 26 font with a two-pixel border. Buffer coordinates (the size, the clip
+// rectangle, pixel) are the buffer's own pixels at either scale.
 #pragma once
 
 #include "gui/DeviceContext.h"
@@ -17,11 +23,13 @@ public:
     static constexpr uint32_t kHighlightColour = 0xE3E3E3;
     static constexpr uint32_t kShadowColour = 0x696969;
     static constexpr uint32_t kTextColour = 0x000000;
-    // Text starts this many pixels inside the border.
+    // Text starts this many scale-1 pixels inside the border.
     static constexpr int32_t kTextIndent = 3;
 
-    // GUI thread, as is every operation. All pixels start as fill.
-    RasterContext(int32_t widthIn, int32_t heightIn, uint32_t fill = 0);
+    // GUI thread, as is every operation. A buffer of widthIn x heightIn
+    // pixels, all fill, drawn at scaleIn buffer pixels per drawing unit: 2,
+    // or 1 for any other value.
+    RasterContext(int32_t widthIn, int32_t heightIn, uint32_t fill = 0, int32_t scaleIn = 1);
 
     // Copies only where both the bitmap and the buffer have pixels: the parts
     // of the rectangle outside either are left as they are.
@@ -41,16 +49,22 @@ public:
     int32_t getHeight() const { return height; }
     const uint32_t* pixels() const { return buffer.data(); }
     uint32_t pixel(int32_t x, int32_t y) const;
+    // In drawing units, as set.
     int32_t getOriginX() const { return originX; }
     int32_t getOriginY() const { return originY; }
+    int32_t getScale() const override { return scale; }
+    // rect, in drawing units relative to the origin, as buffer pixels, cut to
+    // the buffer (not to the clip rectangle): where a draw into it lands.
+    Rect toBuffer(const Rect& rect) const;
 
 private:
-    // rect moved by the origin and cut to the clip rectangle.
+    // rect moved by the origin, scaled and cut to the clip rectangle.
     Rect toDevice(const Rect& rect) const;
     void fillDevice(const Rect& rect, uint32_t colour);
 
     int32_t width;
     int32_t height;
+    int32_t scale;
     std::vector<uint32_t> buffer;
     int32_t originX = 0;
     int32_t originY = 0;

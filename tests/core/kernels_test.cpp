@@ -270,7 +270,7 @@ TEST(KernelPaths, EightLaneLayoutEqualsThePlainLoop)
                              frames, accumulate ? dsp::OutputMode::Accumulate : dsp::OutputMode::Replace);
             dsp::packLanes(lanes, bands, *work);
             dsp::runLanesEightOnAvx2(*work, &modulator[at], &carrier[at], &left[at], &right[at], frames,
-                                     accumulate ? dsp::LaneOutput::Accumulate : dsp::LaneOutput::Replace);
+                                     accumulate ? dsp::OutputMode::Accumulate : dsp::OutputMode::Replace);
             dsp::unpackLanes(*work, bands, lanes);
             start += frames;
         }

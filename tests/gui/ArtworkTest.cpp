@@ -1,6 +1,9 @@
-// Guards the artwork's frame layouts where widgets depend on them, and renders
+// Guards the artwork's frame layouts where widgets depend on them, at both
+// scales, and that each scale-2 twin is the same design drawn natively; renders
 // every bitmap, alone and assembled into the full editor through the toolkit,
-// to gui-test-output/artwork-sheet.png for a person to look at.
+// to gui-test-output/artwork-sheet.png and artwork-sheet-2x.png (and the
+// editor alone to editor-preview.png, editor-preview-2x.png) for a person to
+// look at.
 #include "tests/gui/Probe.h"
 #include "gui/TopContainer.h"
 #include "gui/raster/PngWriter.h"
@@ -15,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
+#include <string>
 
 namespace guitest {
 namespace {
@@ -25,94 +30,189 @@ using namespace gui;
 
 constexpr uint32_t kPanel = 0x42424A;  // (66, 66, 74)
 
+// One artwork id at scale 1 or 2: its pixels (the twin's at scale 2), read in
+// that scale's own pixels; scale-1 coordinates times scale name the same place.
 struct Loaded {
-    explicit Loaded(int32_t id) : bitmap(id) { bitmap.getSize(width, height); }
-    uint32_t at(int32_t x, int32_t y) const
+    explicit Loaded(int32_t id, int32_t scaleIn = 1) : bitmap(id), scale(scaleIn)
     {
-        return bitmap.pixels()[static_cast<std::size_t>(y * width + x)];
+        bitmap.getSize(width, height);
+        width *= scale;
+        height *= scale;
+        data = scale == 2 ? bitmap.twinPixels() : bitmap.pixels();
     }
+    uint32_t at(int32_t x, int32_t y) const { return data[static_cast<std::size_t>(y * width + x)]; }
+    // Scale-1 row y: scale rows here.
     bool rowIsPanel(int32_t y) const
     {
-        for (int32_t x = 0; x < width; ++x) {
-            if (at(x, y) != kPanel) {
-                return false;
+        for (int32_t r = scale * y; r < scale * (y + 1); ++r) {
+            for (int32_t x = 0; x < width; ++x) {
+                if (at(x, r) != kPanel) {
+                    return false;
+                }
             }
         }
         return true;
     }
+    // A scale-1 rectangle.
     std::vector<uint32_t> block(int32_t x0, int32_t y0, int32_t w, int32_t h) const
     {
         std::vector<uint32_t> out;
-        for (int32_t y = y0; y < y0 + h; ++y) {
-            for (int32_t x = x0; x < x0 + w; ++x) {
+        for (int32_t y = scale * y0; y < scale * (y0 + h); ++y) {
+            for (int32_t x = scale * x0; x < scale * (x0 + w); ++x) {
                 out.push_back(at(x, y));
             }
         }
         return out;
     }
     Bitmap bitmap;
+    int32_t scale;
     int32_t width = 0;
     int32_t height = 0;
+    const uint32_t* data = nullptr;
 };
 
 TEST(ArtworkTest, RowsThatOtherPartsDrawOverOrSkipStayPanelColoured)
 {
-    // Handles: the row below each 15-row frame is never drawn.
-    EXPECT_TRUE(Loaded(207).rowIsPanel(15));
-    EXPECT_TRUE(Loaded(207).rowIsPanel(31));
-    EXPECT_TRUE(Loaded(212).rowIsPanel(15));
-    // The header legends' last two rows are painted over the step buttons'
-    // first two, so both are panel colour and either order looks the same.
-    const Loaded headers(213);
-    EXPECT_TRUE(headers.rowIsPanel(18));
-    EXPECT_TRUE(headers.rowIsPanel(19));
-    const Loaded rocker(205);
-    for (int32_t state = 0; state < 3; ++state) {
-        EXPECT_TRUE(rocker.rowIsPanel(28 * state));
-        EXPECT_TRUE(rocker.rowIsPanel(28 * state + 1));
+    for (int32_t scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        // Handles: the row below each 15-row frame is never drawn.
+        EXPECT_TRUE(Loaded(207, scale).rowIsPanel(15));
+        EXPECT_TRUE(Loaded(207, scale).rowIsPanel(31));
+        EXPECT_TRUE(Loaded(212, scale).rowIsPanel(15));
+        // The header legends' last two rows are painted over the step buttons'
+        // first two, so both are panel colour and either order looks the same.
+        const Loaded headers(213, scale);
+        EXPECT_TRUE(headers.rowIsPanel(18));
+        EXPECT_TRUE(headers.rowIsPanel(19));
+        const Loaded rocker(205, scale);
+        for (int32_t state = 0; state < 3; ++state) {
+            EXPECT_TRUE(rocker.rowIsPanel(28 * state));
+            EXPECT_TRUE(rocker.rowIsPanel(28 * state + 1));
+        }
     }
 }
 
 TEST(ArtworkTest, SeparatorMarksCoverColumnsElevenToNineteenOfEachBand)
 {
-    const Loaded separator(210);
-    for (int32_t band = 0; band < 24; ++band) {
-        for (int32_t x = 0; x < 32; ++x) {
-            bool marked = false;
-            for (int32_t y = 0; y < 15; ++y) {
-                marked = marked || separator.at(32 * band + x, y) != kPanel;
+    for (int32_t scale : {1, 2}) {
+        const Loaded separator(210, scale);
+        for (int32_t band = 0; band < 24; ++band) {
+            for (int32_t x = 0; x < 32 * scale; ++x) {
+                bool marked = false;
+                for (int32_t y = 0; y < separator.height; ++y) {
+                    marked = marked || separator.at(32 * scale * band + x, y) != kPanel;
+                }
+                EXPECT_EQ(marked, x >= 11 * scale && x < 20 * scale)
+                    << "scale " << scale << " band " << band << " x " << x;
             }
-            EXPECT_EQ(marked, x >= 11 && x <= 19) << "band " << band << " x " << x;
         }
     }
 }
 
 TEST(ArtworkTest, EveryFrameOfEveryStripIsItsOwnPicture)
 {
-    for (int32_t id : {208, 209}) {
-        const Loaded film(id);
-        std::set<std::vector<uint32_t>> frames;
-        for (int32_t f = 0; f < 31; ++f) {
-            frames.insert(film.block(0, 30 * f, 30, 30));
+    for (int32_t scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        for (int32_t id : {208, 209}) {
+            const Loaded film(id, scale);
+            std::set<std::vector<uint32_t>> frames;
+            for (int32_t f = 0; f < 31; ++f) {
+                frames.insert(film.block(0, 30 * f, 30, 30));
+            }
+            EXPECT_EQ(frames.size(), 31u) << id;
         }
-        EXPECT_EQ(frames.size(), 31u) << id;
+        const Loaded led(203, scale);
+        EXPECT_NE(led.block(0, 0, 32, 16), led.block(0, 16, 32, 16));
+        const Loaded handle(207, scale);
+        EXPECT_NE(handle.block(0, 0, 30, 15), handle.block(0, 16, 30, 15));
+        const Loaded rocker(205, scale);
+        std::set<std::vector<uint32_t>> states;
+        for (int32_t s = 0; s < 3; ++s) {
+            states.insert(rocker.block(0, 28 * s, 50, 28));
+        }
+        EXPECT_EQ(states.size(), 3u);
+        const Loaded cells(204, scale);
+        std::set<std::vector<uint32_t>> counts;
+        for (int32_t c = 0; c < 9; ++c) {
+            counts.insert(cells.block(30 * c, 0, 30, 20));
+        }
+        EXPECT_EQ(counts.size(), 9u);
     }
-    const Loaded led(203);
-    EXPECT_NE(led.block(0, 0, 32, 16), led.block(0, 16, 32, 16));
-    const Loaded handle(207);
-    EXPECT_NE(handle.block(0, 0, 30, 15), handle.block(0, 16, 30, 15));
-    const Loaded rocker(205);
-    std::set<std::vector<uint32_t>> states;
-    for (int32_t s = 0; s < 3; ++s) {
-        states.insert(rocker.block(0, 28 * s, 50, 28));
+}
+
+// Mean absolute difference per channel between the w x h scale-1 rectangle
+// at (x1, y1) and the twin's rectangle standing for scale-1 (x2, y2), averaged
+// down by 2 x 2 blocks.
+double meanDifference(const Loaded& one, int32_t x1, int32_t y1, const Loaded& two, int32_t x2,
+                      int32_t y2, int32_t w, int32_t h)
+{
+    double sum = 0.0;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            for (int32_t shift : {16, 8, 0}) {
+                int32_t average = 0;
+                for (int32_t d = 0; d < 4; ++d) {
+                    const uint32_t p = two.at(2 * (x2 + x) + d % 2, 2 * (y2 + y) + d / 2);
+                    average += static_cast<int32_t>(p >> shift & 0xFF);
+                }
+                const uint32_t q = one.at(x1 + x, y1 + y);
+                sum += std::abs(average / 4.0 - static_cast<double>(q >> shift & 0xFF));
+            }
+        }
     }
-    EXPECT_EQ(states.size(), 3u);
-    const Loaded cells(204);
-    std::set<std::vector<uint32_t>> counts;
-    for (int32_t c = 0; c < 9; ++c) {
-        counts.insert(cells.block(30 * c, 0, 30, 20));
+    return sum / (3.0 * w * h);
+}
+
+// Each twin is drawn, not blown up (many of its 2 x 2 blocks hold more than
+// one colour), and is the same design: averaged down it is close to the
+// scale-1 picture (texts, drawn in a larger font, differ the most), and each
+// frame of a multi-frame picture comes nearest the scale-1 frame it stands
+// for. Frames: how many, and the scale-1 step from one to the next (the
+// separator's 24 marks are alike; their columns are checked above).
+TEST(ArtworkTest, EveryTwinIsTheSameDesignDrawnAtTwiceTheResolution)
+{
+    struct Frames {
+        int32_t id;
+        int32_t count;
+        int32_t stepX;
+        int32_t stepY;
+    };
+    const Frames artwork[] = {{202, 1, 0, 0},   {203, 2, 0, 16}, {204, 9, 30, 0},  {205, 3, 0, 28},
+                              {206, 1, 0, 0},   {207, 2, 0, 16}, {208, 31, 0, 30}, {209, 31, 0, 30},
+                              {210, 1, 0, 0},  {211, 1, 0, 0},  {212, 1, 0, 0},   {213, 1, 0, 0}};
+    for (const Frames& a : artwork) {
+        const Loaded one(a.id, 1);
+        const Loaded two(a.id, 2);
+        ASSERT_TRUE(two.bitmap.hasDrawnTwin()) << a.id;
+        ASSERT_EQ(two.width, 2 * one.width);
+        ASSERT_EQ(two.height, 2 * one.height);
+        int32_t mixedBlocks = 0;
+        for (int32_t y = 0; y < one.height; ++y) {
+            for (int32_t x = 0; x < one.width; ++x) {
+                const uint32_t p = two.at(2 * x, 2 * y);
+                const bool mixed = p != two.at(2 * x + 1, 2 * y) || p != two.at(2 * x, 2 * y + 1) ||
+                                   p != two.at(2 * x + 1, 2 * y + 1);
+                mixedBlocks += mixed ? 1 : 0;
+            }
+        }
+        EXPECT_GT(mixedBlocks, one.width * one.height / 20) << a.id;
+        EXPECT_LT(meanDifference(one, 0, 0, two, 0, 0, one.width, one.height), 20.0) << a.id;
+        const int32_t frameWidth = a.stepX > 0 ? a.stepX : one.width;
+        const int32_t frameHeight = a.stepY > 0 ? a.stepY : one.height;
+        for (int32_t f = 0; f < a.count && a.count > 1; ++f) {
+            int32_t nearest = -1;
+            double best = 1e9;
+            for (int32_t g = 0; g < a.count; ++g) {
+                const double d = meanDifference(one, g * a.stepX, g * a.stepY, two, f * a.stepX,
+                                                f * a.stepY, frameWidth, frameHeight);
+                if (d < best) {
+                    best = d;
+                    nearest = g;
+                }
+            }
+            EXPECT_EQ(nearest, f) << a.id << " frame " << f;
+        }
     }
-    EXPECT_EQ(counts.size(), 9u);
 }
 
 // The editor's picture: 132 slots as the editor lays them out, with the
@@ -202,43 +302,49 @@ std::string outputPath(const std::string& name)
     return std::string(GUI_TEST_OUTPUT_DIR) + "/" + name;
 }
 
-TEST(ArtworkTest, EditorPicturePartialRedrawEqualsFullPaint)
+TEST(ArtworkTest, EditorPicturePartialRedrawEqualsFullPaintAtBothScales)
 {
-    EditorPreview editor;
-    RasterContext full(790, 550);
-    editor.top.drawAll(full);
-    // Move every control, redraw only what changed, and compare with a full
-    // paint of the same state: partial redraws leave no stale pixels.
-    for (int32_t b = 0; b < 24; ++b) {
-        editor.anaKnobs[b]->setValue(200 - 8 * b);
-        editor.volumeSliders[b]->setValue(b * 4);
-        editor.synSliders[b]->setValueAndMarker(200 - 8 * b, 200 - 8 * b);
-        editor.leds[b]->setState(b % 2);
-    }
-    editor.buttons[1]->onEvent(LeftUp, 0, 0);
-    editor.top.draw(full);
-    RasterContext fresh(790, 550);
-    editor.top.drawAll(fresh);
-    int32_t differing = 0;
-    for (int32_t y = 0; y < 550; ++y) {
-        for (int32_t x = 0; x < 790; ++x) {
-            differing += full.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+    for (int32_t scale : {1, 2}) {
+        const int32_t width = 790 * scale;
+        const int32_t height = 550 * scale;
+        EditorPreview editor;
+        RasterContext full(width, height, 0, scale);
+        editor.top.drawAll(full);
+        // Move every control, redraw only what changed, and compare with a
+        // full paint of the same state: partial redraws leave no stale pixels.
+        for (int32_t b = 0; b < 24; ++b) {
+            editor.anaKnobs[b]->setValue(200 - 8 * b);
+            editor.volumeSliders[b]->setValue(b * 4);
+            editor.synSliders[b]->setValueAndMarker(200 - 8 * b, 200 - 8 * b);
+            editor.leds[b]->setState(b % 2);
         }
+        editor.buttons[1]->onEvent(LeftUp, 0, 0);
+        editor.status->setText(" Band 24");
+        editor.top.draw(full);
+        RasterContext fresh(width, height, 0, scale);
+        editor.top.drawAll(fresh);
+        int32_t differing = 0;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                differing += full.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+            }
+        }
+        const std::string name = scale == 2 ? "partial-redraw-2x.png" : "partial-redraw.png";
+        if (differing != 0) {
+            writePng(outputPath(name), width, height, full.pixels());
+        }
+        EXPECT_EQ(differing, 0) << "see " << name;
+        // Gaps between rectangles show the panel colour.
+        EXPECT_EQ(fresh.pixel(320 * scale, 10 * scale), kPanel);
+        EXPECT_EQ(fresh.pixel(789 * scale + scale - 1, 300 * scale), kPanel);
     }
-    if (differing != 0) {
-        writePng(outputPath("partial-redraw.png"), 790, 550, full.pixels());
-    }
-    EXPECT_EQ(differing, 0) << "see partial-redraw.png";
-    // Gaps between rectangles show the panel colour.
-    EXPECT_EQ(fresh.pixel(320, 10), kPanel);
-    EXPECT_EQ(fresh.pixel(789, 300), kPanel);
 }
 
-TEST(ArtworkTest, WritesTheArtworkSheet)
+// The sheet at one scale: left, the tall strips side by side; right, the wide
+// pieces above the assembled editor.
+void writeSheet(int32_t scale)
 {
-    // Left: the tall strips side by side; right: the wide pieces above the
-    // assembled editor.
-    RasterContext sheet(1160, 950, 0x2A2A30);
+    RasterContext sheet(1160 * scale, 950 * scale, 0x2A2A30, scale);
     struct Placed {
         int32_t id;
         int32_t x;
@@ -252,15 +358,25 @@ TEST(ArtworkTest, WritesTheArtworkSheet)
         art.bitmap.copyTo(sheet, p.x, p.y, art.width, art.height, 0, 0);
     }
     EditorPreview editor;
-    RasterContext picture(790, 550);
+    RasterContext picture(790 * scale, 550 * scale, 0, scale);
     editor.top.drawAll(picture);
-    const Bitmap editorImage(790, 550, picture.pixels());
+    // The picture goes onto the sheet as a twin, so it lands unscaled.
+    const std::vector<uint32_t> once(790 * 550, 0);
+    const Bitmap editorImage(790, 550, scale == 2 ? once.data() : picture.pixels(),
+                             scale == 2 ? picture.pixels() : nullptr);
     editorImage.copyTo(sheet, 360, 100, 790, 550, 0, 0);
-    const std::string sheetPath = outputPath("artwork-sheet.png");
-    const std::string editorPath = outputPath("editor-preview.png");
-    EXPECT_TRUE(writePng(sheetPath, 1160, 950, sheet.pixels()));
-    EXPECT_TRUE(writePng(editorPath, 790, 550, picture.pixels()));
+    const std::string suffix = scale == 2 ? "-2x.png" : ".png";
+    const std::string sheetPath = outputPath("artwork-sheet" + suffix);
+    const std::string editorPath = outputPath("editor-preview" + suffix);
+    EXPECT_TRUE(writePng(sheetPath, sheet.getWidth(), sheet.getHeight(), sheet.pixels()));
+    EXPECT_TRUE(writePng(editorPath, picture.getWidth(), picture.getHeight(), picture.pixels()));
     std::printf("artwork sheet: %s\neditor preview: %s\n", sheetPath.c_str(), editorPath.c_str());
+}
+
+TEST(ArtworkTest, WritesTheArtworkSheetAtBothScales)
+{
+    writeSheet(1);
+    writeSheet(2);
 }
 
 }  // namespace

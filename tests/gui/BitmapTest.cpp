@@ -1,8 +1,10 @@
-// Guards bitmap loading: every artwork id is compiled in at its size, a
-// missing id says "qev" once and leaves an empty bitmap, and the BMP reader
-// takes the layouts it claims to and refuses broken files.
+// Guards bitmap loading: every artwork id and its scale-2 twin are compiled
+// in, the first at its size; a missing id says "qev" once and leaves an empty
+// bitmap; the BMP reader takes the layouts it claims to and refuses broken
+// files.
 #include "gui/Bitmap.h"
 #include "gui/BmpDecoder.h"
+#include "resources/ArtworkIds.h"
 #include "resources/EmbeddedBitmaps.h"
 #include "tests/gui/Probe.h"
 
@@ -37,6 +39,12 @@ TEST(BitmapTest, EveryArtworkIdLoadsAtItsSize)
         EXPECT_EQ(w, a.width) << a.id;
         EXPECT_EQ(h, a.height) << a.id;
         ASSERT_NE(bitmap.pixels(), nullptr);
+        // Its scale-2 twin is compiled in too (a missing one would be
+        // doubled silently, so hasDrawnTwin is what tells).
+        ::testing::internal::CaptureStderr();
+        EXPECT_NE(bitmap.twinPixels(), nullptr) << a.id;
+        EXPECT_TRUE(bitmap.hasDrawnTwin()) << a.id;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << a.id;
     }
 }
 
@@ -134,11 +142,14 @@ TEST(BmpDecoderTest, RefusesBrokenFiles)
     EXPECT_FALSE(decodeBmp(nullptr, 0, image));
 }
 
-TEST(EmbeddedBitmapsTest, HoldExactlyTheArtworkIds)
+TEST(EmbeddedBitmapsTest, HoldExactlyTheArtworkIdsAndTheirTwins)
 {
     for (int32_t id = 190; id < 230; ++id) {
         const bool artwork = id >= 202 && id <= 213;
         EXPECT_EQ(resources::findEmbeddedBitmap(id) != nullptr, artwork) << id;
+        EXPECT_EQ(resources::findEmbeddedBitmap(id + resources::kScale2IdOffset) != nullptr, artwork)
+            << id;
+        EXPECT_EQ(resources::findEmbeddedBitmap(id + 2 * resources::kScale2IdOffset), nullptr) << id;
     }
 }
 

@@ -1,6 +1,7 @@
 // Test doubles shared by the toolkit tests: a widget that logs what reaches
 // it, listeners that log reports and repaint requests, and bitmaps whose every
-// pixel names its own coordinates, so a drawn pixel tells where it came from.
+// pixel names its own coordinates (and those of their scale-2 twins, theirs,
+// told apart by a flag), so a drawn pixel tells where it came from.
 #pragma once
 
 #include "gui/Bitmap.h"
@@ -110,15 +111,37 @@ constexpr uint32_t coordinatePixel(int32_t x, int32_t y)
 // bitmap has.
 constexpr uint32_t kUntouched = 0xFFFFFF;
 
-inline std::unique_ptr<gui::Bitmap> coordinateBitmap(int32_t width, int32_t height)
+// Pixel (x, y) of a twin holds 0x800000 | x << 11 | y (x below 4096, y below
+// 2048; no scale-1 test bitmap is 2048 wide).
+constexpr uint32_t twinPixel(int32_t x, int32_t y)
+{
+    return 0x800000u | (static_cast<uint32_t>(x) << 11) | static_cast<uint32_t>(y);
+}
+
+inline std::vector<uint32_t> coordinatePixels(int32_t width, int32_t height,
+                                              uint32_t (*code)(int32_t, int32_t))
 {
     std::vector<uint32_t> pixels;
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            pixels.push_back(coordinatePixel(x, y));
+            pixels.push_back(code(x, y));
         }
     }
-    return std::make_unique<gui::Bitmap>(width, height, pixels.data());
+    return pixels;
+}
+
+// withTwin: with a twin of 2 width x 2 height twinPixels.
+inline std::unique_ptr<gui::Bitmap> coordinateBitmap(int32_t width, int32_t height,
+                                                     bool withTwin = false)
+{
+    const std::vector<uint32_t> pixels =
+        coordinatePixels(width, height, [](int32_t x, int32_t y) { return coordinatePixel(x, y); });
+    if (!withTwin) {
+        return std::make_unique<gui::Bitmap>(width, height, pixels.data());
+    }
+    const std::vector<uint32_t> twin =
+        coordinatePixels(2 * width, 2 * height, [](int32_t x, int32_t y) { return twinPixel(x, y); });
+    return std::make_unique<gui::Bitmap>(width, height, pixels.data(), twin.data());
 }
 
 }  // namespace guitest

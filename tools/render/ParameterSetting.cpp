@@ -10,21 +10,10 @@
 namespace render {
 namespace {
 
-struct SettingRange {
-    int32_t lowest;
-    int32_t highest;
-    const char* unit; // what the number means, for messages
+// What a group's setting means, for messages; indexed by core::ParameterGroup.
+constexpr const char* kSettingMeaning[core::kGroupCount] = {
+    "0 (off) or 1 (on)", "a grid index", "a grid index", "a pan position", "a volume step",
 };
-
-// Indexed by group, in the order of core::ParameterGroup.
-constexpr SettingRange kRanges[] = {
-    {0, 1, "0 (off) or 1 (on)"},
-    {0, dsp::kMaxGridIndex, "a grid index"},
-    {0, dsp::kMaxGridIndex, "a grid index"},
-    {dsp::kMinPan, dsp::kMaxPan, "a pan position"},
-    {dsp::kMinVolume, dsp::kMaxVolume, "a volume step"},
-};
-constexpr int32_t kGroupCount = static_cast<int32_t>(std::size(kRanges));
 
 [[noreturn]] void reject(const std::string& text, const std::string& why)
 {
@@ -33,7 +22,7 @@ constexpr int32_t kGroupCount = static_cast<int32_t>(std::size(kRanges));
 
 int32_t groupByName(const std::string& text, const std::string& name)
 {
-    for (int32_t group = 0; group < kGroupCount; ++group) {
+    for (int32_t group = 0; group < core::kGroupCount; ++group) {
         if (name == core::groupName(group)) {
             return group;
         }
@@ -52,16 +41,16 @@ ParameterSetting parseReadable(const std::string& text, const std::string& key,
         reject(text, "band '" + key.substr(colon + 1) + "' is not a whole number");
     }
     if (*band < 1 || *band > dsp::kBands) {
-        reject(text, "band " + std::to_string(*band) + " is outside 1..24");
+        reject(text, "band " + std::to_string(*band) + " is outside 1.." + std::to_string(dsp::kBands));
     }
     const auto number = parseWholeNumber(setting);
     if (!number) {
         reject(text, "setting '" + setting + "' is not a whole number");
     }
-    const SettingRange& range = kRanges[group];
-    if (*number < range.lowest || *number > range.highest) {
-        reject(text, std::to_string(*number) + " is outside " + std::to_string(range.lowest) +
-                         ".." + std::to_string(range.highest) + " (" + range.unit + ")");
+    const core::ParameterGroupInfo& range = core::groupInfo(group);
+    if (*number < range.minSetting || *number > range.maxSetting) {
+        reject(text, std::to_string(*number) + " is outside " + std::to_string(range.minSetting) + ".." +
+                         std::to_string(range.maxSetting) + " (" + kSettingMeaning[group] + ")");
     }
     const int32_t index = core::parameterIndex(group, static_cast<int32_t>(*band) - 1);
     return {index, core::valueFromSetting(group, static_cast<int32_t>(*number)), text};
@@ -75,7 +64,7 @@ ParameterSetting parseRaw(const std::string& text, const std::string& key,
         reject(text, "'" + key + "' is neither a parameter index nor GROUP:BAND");
     }
     if (*index < 0 || *index >= core::kNumParams) {
-        reject(text, "index " + std::to_string(*index) + " is outside 0..119");
+        reject(text, "index " + std::to_string(*index) + " is outside 0.." + std::to_string(core::kNumParams - 1));
     }
     const auto value = parseRealNumber(setting);
     if (!value) {
