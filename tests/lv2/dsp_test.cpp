@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -396,6 +398,75 @@ TEST(Lv2Dsp, UnconnectedPortsAndEmptyRuns)
         plugin.connect(portOfParameter(core::parameterIndex(core::GroupVolume, 3)), nullptr);
         plugin.run(in.voice.data() + 1000, in.carrier.data() + 1000, out.left.data() + 1000, out.right.data() + 1000, 2000);
         EXPECT_EQ(firstDifference(full.left, out.left), "");
+    }
+}
+
+// Seeded sequences of whatever a host can do between runs: ports connected
+// to buffers or to nothing (audio and controls, indices past the last),
+// control values of any bit pattern, input samples of any bit pattern, runs
+// of 0 to 4096 frames, activations. The output stays finite throughout.
+TEST(Lv2Dsp, RandomHostileSequencesKeepTheOutputFinite)
+{
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        uint32_t state = seed * 2654435761u + 12345u;
+        const auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return state;
+        };
+        const auto anyFloat = [&] {
+            const uint32_t bits = next();
+            float f;
+            std::memcpy(&f, &bits, sizeof(f));
+            return f;
+        };
+        Instance plugin(next() % 2 == 0 ? 44100.0 : 96000.0);
+        ASSERT_TRUE(plugin.ok());
+        constexpr uint32_t kFrames = 4096;
+        std::vector<float> voice(kFrames), carrier(kFrames), left(kFrames), right(kFrames);
+        bool leftConnected = true, rightConnected = true;
+        for (int step = 0; step < 200; ++step) {
+            switch (next() % 6) {
+            case 0:
+                plugin.controls[next() % core::kNumParams] = anyFloat();
+                break;
+            case 1: {
+                const uint32_t port = next() % (lv2face::kPortCount + 2);
+                const bool connect = next() % 3 != 0;
+                if (port == lv2face::kLeftPort) {
+                    leftConnected = connect;
+                } else if (port == lv2face::kRightPort) {
+                    rightConnected = connect;
+                } else if (lv2face::isControlPort(port)) {
+                    plugin.connect(port, connect ? &plugin.controls[lv2face::parameterOfPort(port)] : nullptr);
+                } else if (port >= lv2face::kPortCount) {
+                    plugin.connect(port, connect ? voice.data() : nullptr);
+                }
+                break;
+            }
+            case 2:
+                for (int k = 0; k < 16; ++k) {
+                    voice[next() % kFrames] = anyFloat();
+                    carrier[next() % kFrames] = anyFloat();
+                }
+                break;
+            case 3:
+                plugin.descriptor->deactivate(plugin.handle);
+                plugin.descriptor->activate(plugin.handle);
+                break;
+            default: {
+                const uint32_t frames = next() % 3 == 0 ? 0 : next() % (kFrames + 1);
+                std::fill(left.begin(), left.end(), 0.0f);
+                std::fill(right.begin(), right.end(), 0.0f);
+                plugin.run(voice.data(), carrier.data(), leftConnected ? left.data() : nullptr,
+                           rightConnected ? right.data() : nullptr, frames);
+                for (uint32_t n = 0; n < frames; ++n) {
+                    ASSERT_TRUE(std::isfinite(left[n]) && std::isfinite(right[n])) << "step " << step << ", frame " << n;
+                }
+                break;
+            }
+            }
+        }
     }
 }
 
