@@ -117,10 +117,12 @@ done
 [ -x "$build/vocoder-render" ] || { fail "build: $build/vocoder-render"; finish; }
 
 uri="urn:channel-vocoder:lv2"
-# Installed as a user installs it: the bundle folder copied into an LV2 folder.
+# Installed as a user installs it: the bundle folder copied into an LV2 folder,
+# searched before the system's (where the LV2 specifications' own bundles
+# define the plug-in classes).
 mkdir -p "$work/lv2" "$work/home"
 cp -r "$bundle" "$work/lv2/"
-export LV2_PATH="$work/lv2" HOME="$work/home"
+export LV2_PATH="$work/lv2:/usr/lib/lv2" HOME="$work/home"
 render() { timeout 120 "$build/vocoder-render" "$@"; }
 
 # The settings every host sets, as control ports and as vocoder-render sets
@@ -144,6 +146,14 @@ else
 fi
 
 timeout 60 lv2info "$uri" >"$work/lv2info.txt" 2>"$work/lv2info.err"
+# The copy under test, not another one installed on the machine.
+if grep -qx "	Bundle: *file://$work/lv2/vocoder.lv2/" "$work/lv2info.txt" &&
+   grep -qx "	Class: *Spectral Plugin" "$work/lv2info.txt"; then
+  pass "lv2info: the plug-in from the copied bundle, a Spectral Plugin"
+else
+  fail "lv2info: the plug-in from the copied bundle, a Spectral Plugin"
+  grep -E "Bundle|Class" "$work/lv2info.txt" | head -n 3 | sed 's/^/    /'
+fi
 check "lv2info: 124 ports as designed (modulator, carrier on the sidechain, left, right, 120 controls), the factory presets" \
   "$work/lv2info.log" python3 "$checks/check_lv2info.py" "$work/lv2info.txt"
 
