@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <new>
 
 namespace lv2face {
 namespace {
@@ -39,7 +38,7 @@ const void* findFeature(const lv2::Feature* const* features, const char* uri)
 }
 
 class Lv2Ui final : public editor::Controller {
-public:
+  public:
     Lv2Ui(lv2::UiWriteFunction writeIn, lv2::UiController hostIn, const lv2::UiTouch* touchIn)
         : write(writeIn), host(hostIn), touch(touchIn)
     {
@@ -70,12 +69,18 @@ public:
     // The host reports a port's value: control ports only, as one float.
     void portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer)
     {
-        if (format != lv2::kFloatProtocol || size != sizeof(float) || buffer == nullptr || !isControlPort(port)) {
+        if (format != lv2::kFloatProtocol || size != sizeof(float) || buffer == nullptr ||
+            !isControlPort(port)) {
             return;
         }
         float value = 0.0f;
         std::memcpy(&value, buffer, sizeof(value));
         const int32_t index = parameterOfPort(port);
+        if (grabbed[index].load(std::memory_order_relaxed)) {
+            // The user holds this control: a host echoing the drag's earlier
+            // writes back must not pull it away from under the pointer.
+            return;
+        }
         const int32_t setting = settingFromPortValue(core::addressOf(index).group, value);
         if (told[index].exchange(setting, std::memory_order_relaxed) != setting) {
             noteChange(index);
@@ -105,16 +110,20 @@ public:
     uint32_t changeCount() const override { return changes.load(std::memory_order_acquire); }
     int32_t lastChangedBand() const override { return lastBand.load(std::memory_order_relaxed); }
 
-private:
+  private:
     void noteChange(int32_t index)
     {
         lastBand.store(core::addressOf(index).band, std::memory_order_relaxed);
         changes.fetch_add(1, std::memory_order_release);
     }
-    void grab(int32_t index, bool grabbed)
+    void grab(int32_t index, bool on)
     {
-        if (touch != nullptr && touch->touch != nullptr && core::isParameterIndex(index)) {
-            touch->touch(touch->handle, portOfParameter(index), grabbed);
+        if (!core::isParameterIndex(index)) {
+            return;
+        }
+        grabbed[index].store(on, std::memory_order_relaxed);
+        if (touch != nullptr && touch->touch != nullptr) {
+            touch->touch(touch->handle, portOfParameter(index), on);
         }
     }
 
@@ -122,8 +131,11 @@ private:
     const lv2::UiController host;
     const lv2::UiTouch* const touch;
     // What the host last told of each port, or what the editor last wrote.
-    // Atomic: the editor's window may be served by another thread than ours.
+    // Atomic, like the change count: a host that reports ports from another
+    // thread than the one serving the window races with no paint.
     std::atomic<int32_t> told[core::kNumParams];
+    // The controls inside a gesture of the editor's.
+    std::atomic<bool> grabbed[core::kNumParams] = {};
     std::atomic<uint32_t> changes{0};
     std::atomic<int32_t> lastBand{-1};
     std::unique_ptr<editor::EditorView> view;
@@ -140,7 +152,8 @@ lv2::UiHandle instantiate(const lv2::UiDescriptor*, const char* pluginUri, const
         return nullptr;
     }
     const auto* touch = static_cast<const lv2::UiTouch*>(findFeature(features, lv2::kUiTouchUri));
-    const auto* resize = static_cast<const lv2::UiResize*>(findFeature(features, lv2::kUiResizeUri));
+    const auto* resize =
+        static_cast<const lv2::UiResize*>(findFeature(features, lv2::kUiResizeUri));
     try {
         auto ui = std::make_unique<Lv2Ui>(writeFunction, controller, touch);
         if (!ui->open(parent)) {
@@ -154,7 +167,7 @@ lv2::UiHandle instantiate(const lv2::UiDescriptor*, const char* pluginUri, const
         }
         return ui.release();
     } catch (...) {
-        return nullptr;  // no memory: the host sees no UI, never an exception
+        return nullptr; // no memory: the host sees no UI, never an exception
     }
 }
 
@@ -188,13 +201,15 @@ const void* extensionData(const char* uri)
     return nullptr;
 }
 
-constexpr lv2::UiDescriptor kUiDescriptor = {kUiUri, instantiate, cleanup, portEvent, extensionData};
+constexpr lv2::UiDescriptor kUiDescriptor = {kUiUri, instantiate, cleanup, portEvent,
+                                             extensionData};
 
-}  // namespace
-}  // namespace lv2face
+} // namespace
+} // namespace lv2face
 
 // The module's one export.
-extern "C" __attribute__((visibility("default"))) const lv2::UiDescriptor* lv2ui_descriptor(uint32_t index)
+extern "C" __attribute__((visibility("default"))) const lv2::UiDescriptor*
+lv2ui_descriptor(uint32_t index)
 {
     return index == 0 ? &lv2face::kUiDescriptor : nullptr;
 }

@@ -40,7 +40,7 @@ Settings defaults()
 // The editor's collective actions, run without a window on settings of our
 // own: what a user pressing the buttons in the editor gets.
 class RecordingController final : public editor::Controller {
-public:
+  public:
     explicit RecordingController(Settings& s) : settings(s) {}
     int32_t setting(int32_t index) const override { return settings[static_cast<size_t>(index)]; }
     void beginGesture(int32_t) override {}
@@ -53,12 +53,13 @@ public:
     uint32_t changeCount() const override { return changes; }
     int32_t lastChangedBand() const override { return -1; }
 
-private:
+  private:
     Settings& settings;
     uint32_t changes = 0;
 };
 
-std::unique_ptr<editor::EditorWindow> noWindow(editor::EditorSurface&, void*, const editor::WindowOptions&)
+std::unique_ptr<editor::EditorWindow> noWindow(editor::EditorSurface&, void*,
+                                               const editor::WindowOptions&)
 {
     return nullptr;
 }
@@ -75,8 +76,8 @@ Settings withEditor(const std::function<void(editor::EditorView&)>& action)
 }
 
 struct Preset {
-    std::string slug;   // the URI's last part
-    std::string label;  // what a host lists
+    std::string slug;  // the URI's last part
+    std::string label; // what a host lists
     Settings settings;
 };
 
@@ -84,8 +85,10 @@ std::vector<Preset> factoryPresets()
 {
     std::vector<Preset> presets;
     presets.push_back({"defaults", "Defaults: 24 bands", defaults()});
-    presets.push_back({"bands-16", "16 bands, evenly spread", withEditor([](editor::EditorView& v) { v.resetBands(16); })});
-    presets.push_back({"bands-20", "20 bands, evenly spread", withEditor([](editor::EditorView& v) { v.resetBands(20); })});
+    presets.push_back({"bands-16", "16 bands, evenly spread",
+                       withEditor([](editor::EditorView& v) { v.resetBands(16); })});
+    presets.push_back({"bands-20", "20 bands, evenly spread",
+                       withEditor([](editor::EditorView& v) { v.resetBands(20); })});
     // Spread pressed ten times: odd bands 30 to the left, even bands 30 to the right.
     presets.push_back({"wide-stereo", "Wide stereo: bands alternate left and right",
                        withEditor([](editor::EditorView& v) {
@@ -109,8 +112,10 @@ std::vector<Preset> factoryPresets()
     // Only the bands whose analysis frequency lies in the telephone band.
     Settings phone = defaults();
     for (int32_t b = 0; b < dsp::kBands; ++b) {
-        const int32_t hz = dsp::gridHz[static_cast<size_t>(phone[static_cast<size_t>(core::parameterIndex(core::GroupAnaFreq, b))])];
-        phone[static_cast<size_t>(core::parameterIndex(core::GroupActive, b))] = hz >= 300 && hz <= 3400 ? 1 : 0;
+        const int32_t hz = dsp::gridHz[static_cast<size_t>(
+            phone[static_cast<size_t>(core::parameterIndex(core::GroupAnaFreq, b))])];
+        phone[static_cast<size_t>(core::parameterIndex(core::GroupActive, b))] =
+            hz >= 300 && hz <= 3400 ? 1 : 0;
     }
     presets.push_back({"telephone", "Telephone: only the bands from 300 Hz to 3.4 kHz", phone});
     return presets;
@@ -147,20 +152,20 @@ std::string settingText(int32_t group, int32_t setting)
     return text;
 }
 
-const char* kPrefixes =
-    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
-    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
-    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
-    "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
-    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
-    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n";
+const char* kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+                        "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                        "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                        "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+                        "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                        "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n";
 
 std::string presetUri(const Preset& p)
 {
     return std::string("<") + lv2face::kPresetUriStem + p.slug + ">";
 }
 
-std::string manifest(const std::string& dspBinary, const std::string& uiBinary, const std::vector<Preset>& presets)
+std::string manifest(const std::string& dspBinary, const std::string& uiBinary,
+                     const std::vector<Preset>& presets)
 {
     std::ostringstream t;
     t << kPrefixes;
@@ -173,7 +178,8 @@ std::string manifest(const std::string& dspBinary, const std::string& uiBinary, 
       << "    ui:binary <" << uiBinary << "> ;\n"
       << "    rdfs:seeAlso <vocoder.ttl> .\n";
     for (const Preset& p : presets) {
-        t << "\n" << presetUri(p) << "\n"
+        t << "\n"
+          << presetUri(p) << "\n"
           << "    a pset:Preset ;\n"
           << "    lv2:appliesTo <" << lv2face::kPluginUri << "> ;\n"
           << "    rdfs:label " << quoted(p.label) << " ;\n"
@@ -195,13 +201,17 @@ std::vector<int32_t> scalePoints(int32_t group)
         }
         return points;
     }
-    case core::GroupPanning: return {dsp::kMinPan, 0, dsp::kMaxPan};
-    case core::GroupVolume: return {0, 20, 40, 60, 70, dsp::kUnityVolume, 90, dsp::kMaxVolume};
-    default: return {};
+    case core::GroupPanning:
+        return {dsp::kMinPan, 0, dsp::kMaxPan};
+    case core::GroupVolume:
+        return {0, 20, 40, 60, 70, dsp::kUnityVolume, 90, dsp::kMaxVolume};
+    default:
+        return {};
     }
 }
 
-void audioPort(std::ostringstream& t, uint32_t index, bool input, const char* symbol, const char* name, bool sideChain)
+void audioPort(std::ostringstream& t, uint32_t index, bool input, const char* symbol,
+               const char* name, bool sideChain)
 {
     t << "        a lv2:" << (input ? "InputPort" : "OutputPort") << " , lv2:AudioPort ;\n"
       << "        lv2:index " << index << " ;\n"
@@ -220,7 +230,8 @@ std::string pluginDescription()
     t << "<" << lv2face::kPluginUri << ">\n"
       << "    a lv2:Plugin , lv2:SpectralPlugin ;\n"
       << "    doap:name \"Vocoder\" ;\n"
-      << "    rdfs:comment \"A 24-band stereo channel vocoder: the voice on the main input shapes the carrier on "
+      << "    rdfs:comment \"A 24-band stereo channel vocoder: the voice on the main input shapes "
+         "the carrier on "
          "the sidechain, band by band, each band panned and scaled.\" ;\n"
       << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
       << "    ui:ui <" << lv2face::kUiUri << "> ;\n"
@@ -253,8 +264,9 @@ std::string pluginDescription()
         if (!points.empty()) {
             t << " ;\n        lv2:scalePoint";
             for (size_t k = 0; k < points.size(); ++k) {
-                t << (k == 0 ? " " : " , ") << "[ rdfs:label " << quoted(settingText(at.group, points[k]))
-                  << " ; rdf:value " << number(points[k]) << " ]";
+                t << (k == 0 ? " " : " , ") << "[ rdfs:label "
+                  << quoted(settingText(at.group, points[k])) << " ; rdf:value "
+                  << number(points[k]) << " ]";
             }
         }
         t << "\n";
@@ -299,7 +311,7 @@ bool writeFile(const std::string& path, const std::string& text)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
