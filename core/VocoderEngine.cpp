@@ -6,8 +6,6 @@ namespace core {
 namespace {
 
 constexpr float kDefaultSampleRateHz = 44100.0f;
-// Rates above this are designed as this one; every section stays stable.
-constexpr float kHighestDesignRateHz = 1.0e8f;
 
 // The envelope follower: it rises by 1 % of the gap a frame and falls to
 // 0.999 of its value a frame (1/e in about 23 ms at 44.1 kHz).
@@ -80,7 +78,7 @@ void VocoderEngine::setSampleRate(double sampleRateHz)
         return;  // no usable rate (zero, negative, NaN): the tables stay as they are
     }
     auto writer = tables.lockWriter();
-    dsp::designFilterTables(std::min(rate, kHighestDesignRateHz), tables.writeSlot());
+    dsp::designFilterTables(std::min(rate, dsp::kHighestDesignRateHz), tables.writeSlot());
     tables.publish();
 }
 

@@ -29,11 +29,19 @@ struct CoefficientTables {
     }
 };
 
+// The highest rate the tables are designed for: four times 768 kHz, the
+// highest rate common audio hardware runs at. A host that sets a higher rate
+// gets the tables of this one.
+constexpr float kHighestDesignRateHz = 3072000.0f;
+
 // Any thread; the only place trigonometry runs. Evaluated in double, each
 // coefficient rounded to float once. The normalised frequency is carried from
 // point to point by multiplying with the grid ratio. A design frequency that
-// reaches half the sample rate is held just below it, so every section stays
-// stable; below half the rate the coefficients are exactly the plain design's.
+// reaches half the sample rate is held just below it. Every section is stable
+// after rounding, at any positive rate: where the rounded design would not be
+// (a design frequency within a hair of half the rate, or below about 1/20000
+// of it), a1 moves toward zero by a float step or two; everywhere else the
+// coefficients are exactly the plain design's.
 void designFilterTables(float sampleRateHz, CoefficientTables& tables);
 
 }  // namespace dsp

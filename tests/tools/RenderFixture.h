@@ -14,6 +14,7 @@ namespace rendertest {
 struct BuiltTools {
     std::string renderer;
     std::string module;
+    std::string passThroughModule; // hands its inputs to its outputs unchanged
 };
 BuiltTools& builtTools();
 

@@ -1,5 +1,5 @@
 // The renderer's tests need the built renderer and module:
-//   render_tests --renderer=PATH --module=PATH [gtest options]
+//   render_tests --renderer=PATH --module=PATH --passthrough-module=PATH [gtest options]
 #include "tests/tools/RenderFixture.h"
 
 #include <cstring>
@@ -12,6 +12,8 @@ int main(int argc, char** argv)
             rendertest::builtTools().renderer = argv[i] + 11;
         } else if (std::strncmp(argv[i], "--module=", 9) == 0) {
             rendertest::builtTools().module = argv[i] + 9;
+        } else if (std::strncmp(argv[i], "--passthrough-module=", 21) == 0) {
+            rendertest::builtTools().passThroughModule = argv[i] + 21;
         }
     }
     return RUN_ALL_TESTS();

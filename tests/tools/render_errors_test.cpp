@@ -1,10 +1,12 @@
-// Every bad invocation ends with one line on standard error that names the file
-// or argument at fault and what is wrong, a non-zero exit, and no output file
-// (not even a temporary one) in the output's folder.
+// Every bad invocation or broken result (an empty input, a plug-in output that
+// is not finite) ends with one line on standard error that names the file or
+// argument at fault and what is wrong, a non-zero exit, and no output file (not
+// even a temporary one) in the output's folder.
 #include "tests/tools/RenderFixture.h"
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +15,8 @@ namespace {
 
 struct ErrorCase {
     const char* label;
-    // "@name" stands for that file in the scratch folder, "@" for the folder.
+    // "@name" stands for that file in the scratch folder, "@" for the folder,
+    // "@@passthrough" for the module that passes its inputs through.
     std::vector<std::string> arguments;
     std::string names;     // the file or argument the message must name
     std::string what;      // and what it must say about it
@@ -29,6 +32,16 @@ const ErrorCase kCases[] = {
     {"unreadable modulator", {"@locked.wav", "--carrier", "noise"}, "locked.wav", "cannot be read"},
     {"sample rates differ", {"@mono.wav", "@rate44k.wav"}, "rate44k.wav", "sample rate 44100"},
     {"empty carrier", {"@mono.wav", "@empty.wav"}, "empty.wav", "no audio"},
+    {"empty modulator", {"@empty.wav", "--carrier", "noise"}, "empty.wav", "no audio to vocode"},
+    {"empty two-channel modulator", {"@empty2.wav"}, "empty2.wav", "no audio to vocode"},
+    {"NaN from the plug-in",
+     {"@nan.wav", "--module", "@@passthrough"},
+     "passthrough-module",
+     "not finite (NaN at frame 1000 of the left channel)"},
+    {"infinity from the plug-in, accumulating",
+     {"@inf.wav", "--module", "@@passthrough", "--accumulate"},
+     "passthrough-module",
+     "not finite (-infinity at frame 2500 of the right channel)"},
     {"mono without carrier", {"@mono.wav"}, "mono.wav", "no carrier"},
     {"carrier file and built-in",
      {"@mono.wav", "@stereo.wav", "--carrier", "noise"},
@@ -136,6 +149,14 @@ TEST_P(RenderErrors, OneLineNamingTheFaultNoOutput)
     writeAudio("stereo.wav", rate, {noise(4000, 1), saw(4000, 110.0, rate)});
     writeAudio("rate44k.wav", 44100, {saw(4000, 110.0, 44100)});
     writeAudio("empty.wav", rate, {std::vector<float>()});
+    writeAudio("empty2.wav", rate, {std::vector<float>(), std::vector<float>()});
+    std::vector<float> broken = noise(4000, 3);
+    broken[1000] = std::numeric_limits<float>::quiet_NaN();
+    writeAudio("nan.wav", rate, {broken, saw(4000, 110.0, rate)}, true);
+    broken[1000] = 0.0f;
+    std::vector<float> carrier = saw(4000, 110.0, rate);
+    carrier[2500] = -std::numeric_limits<float>::infinity();
+    writeAudio("inf.wav", rate, {broken, carrier}, true);
     writeAudio("locked.wav", rate, {noise(100, 2)});
     chmod(path("locked.wav").c_str(), 0);
     std::FILE* text = std::fopen(path("notes.txt").c_str(), "w");
@@ -146,7 +167,11 @@ TEST_P(RenderErrors, OneLineNamingTheFaultNoOutput)
 
     std::vector<std::string> arguments;
     for (const std::string& argument : c.arguments) {
-        arguments.push_back(argument[0] == '@' ? path(argument.substr(1)) : argument);
+        if (argument == "@@passthrough") {
+            arguments.push_back(builtTools().passThroughModule);
+        } else {
+            arguments.push_back(argument[0] == '@' ? path(argument.substr(1)) : argument);
+        }
     }
     const auto has = [&](const char* option) {
         return std::find(c.arguments.begin(), c.arguments.end(), option) != c.arguments.end();

@@ -1,12 +1,15 @@
 // A rendered file is two channels of 32-bit float WAV at the input's rate and
 // length; --set reaches the plug-in (bands off are silent, a band panned
-// fully left leaves the right channel silent); and the host loop does not
-// colour the result: either entry and any block size give the same samples.
+// fully left leaves the right channel silent); the host loop does not colour
+// the result: either entry and any block size give the same samples; and the
+// renderer reports the output's peak level, warning when it is above full
+// scale.
 #include "tests/tools/RenderFixture.h"
 
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace rendertest {
@@ -175,6 +178,69 @@ TEST_F(RenderOutput, EntryAndBlockSizeDoNotChangeTheSamples)
         ASSERT_EQ(out.channels.size(), 2u);
         ASSERT_EQ(out.frames(), reference.frames());
         EXPECT_EQ(firstDifference(out, reference), -1);
+    }
+}
+
+// The largest sample magnitude of a render.
+float peakOf(const AudioFile& audio)
+{
+    float peak = 0.0f;
+    for (const auto& channel : audio.channels) {
+        for (float s : channel) {
+            peak = std::fmax(peak, std::fabs(s));
+        }
+    }
+    return peak;
+}
+
+TEST_F(RenderOutput, ReportsThePeakLevelAndWarnsAboveFullScale)
+{
+    constexpr int32_t rate = 22050;
+    std::vector<float> halfScale = noise(kFrames, 3, 0.25f);
+    halfScale[9000] = -0.5f;
+    std::vector<float> overScale = noise(kFrames, 4, 0.25f);
+    overScale[20000] = 1.5f;
+    const std::vector<float> silence(kFrames, 0.0f);
+    struct Case {
+        const char* label;
+        bool passThrough;  // the module that hands its inputs through, or the plug-in
+        Channels input;
+        const char* level; // the reported level; null: the render's own, in dB
+        bool above;        // above full scale: a warning, and the file keeps the peak
+    };
+    const Case cases[] = {
+        {"half scale passed through", true, {halfScale, silence}, "-6.02 dBFS", false},
+        {"silence passed through", true, {silence, silence}, "-inf dBFS", false},
+        {"1.5 passed through", true, {silence, overScale}, "+3.52 dBFS", true},
+        {"the plug-in at the defaults", false, {noise(kFrames, 7), saw(kFrames, 110.0, rate)}, nullptr, false},
+        {"the plug-in with full-scale noise", false, {noise(kFrames, 7, 1.0f), noise(kFrames, 8, 1.0f)}, nullptr,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string input = writeAudio("in.wav", rate, c.input, true);
+        const std::string output = path("out.wav");
+        const RunResult result = run({input, "-o", output, "--module",
+                                      c.passThrough ? builtTools().passThroughModule : builtTools().module});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const AudioFile out = readAudio(output);
+        const std::string prefix = output + ": peak ";
+        ASSERT_EQ(result.out.rfind(prefix, 0), 0u) << result.out;
+        ASSERT_EQ(result.out.find('\n'), result.out.size() - 1) << "not one line: " << result.out;
+        const std::string level = result.out.substr(prefix.size(), result.out.size() - prefix.size() - 1);
+        if (c.level != nullptr) {
+            EXPECT_EQ(level, c.level);
+        } else {
+            EXPECT_NEAR(std::strtod(level.c_str(), nullptr), 20.0 * std::log10(peakOf(out)), 0.005) << level;
+        }
+        EXPECT_EQ(peakOf(out) > 1.0f, c.above) << "peak " << peakOf(out);
+        if (c.above) {
+            EXPECT_EQ(result.err, "vocoder-render: warning: " + output + ": peak " + level +
+                                      " is above full scale; the float file keeps it, a conversion to "
+                                      "fixed point clips it\n");
+        } else {
+            EXPECT_EQ(result.err, "");
+        }
     }
 }
 

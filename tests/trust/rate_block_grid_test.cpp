@@ -27,12 +27,15 @@ const BlockPattern kPatterns[] = {
 };
 
 // Section H(z) = (a2 + a1 z^-1 + z^-2) / (1 + a1 z^-1 + a2 z^-2) is stable
-// inside the triangle |a2| < 1, |a1| < 1 + a2.
+// inside the triangle |a2| < 1, |a1| < 1 + a2, tested in double, where 1 + a2
+// is exact (in float it rounds, and a section one float step inside the edge
+// could be judged outside it).
 std::string firstUnstableSection(const dsp::CoefficientTables& t)
 {
     for (int32_t i = 0; i < dsp::kGridPoints; ++i) {
         for (const dsp::AllpassCoefficients& c : {t.upperTable[i], t.lowerTable[i]}) {
-            if (!(std::fabs(c.a2) < 1.0f && std::fabs(c.a1) < 1.0f + c.a2)) {
+            const double a1 = c.a1, a2 = c.a2;
+            if (!(std::fabs(a2) < 1.0 && std::fabs(a1) < 1.0 + a2)) {
                 return "grid point " + std::to_string(i) + ": a1 " + std::to_string(c.a1) + ", a2 " +
                        std::to_string(c.a2);
             }

@@ -125,6 +125,9 @@ const std::vector<RenderCase>& renderCases()
         {"defaults 44100", 44100.0f, 8192, {512}, {}, Expect::Sound, false},
         {"defaults 48000 odd blocks", 48000.0f, 8192, {37, 1, 255, 0, 100}, {}, Expect::Sound, false},
         {"defaults 96000 one block", 96000.0f, 8192, {8192}, {}, Expect::Sound, false},
+        // Band 23 (grid point 184) designs its upper section a hair below half
+        // of 21492 Hz, where the rounded design is moved inside the unit circle.
+        {"defaults 21492", 21492.0f, 8192, {512}, {}, Expect::Sound, false},
         {"top of grid 22050", 22050.0f, 6000, {64}, topOfGrid(), Expect::Sound, false},
         {"top of grid 8000", 8000.0f, 4000, {333}, topOfGrid(), Expect::Sound, false},
         {"shifted panned 192000", 192000.0f, 8192, {1024, 7}, shiftedAndPanned(), Expect::Sound, false},

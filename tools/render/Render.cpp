@@ -3,10 +3,12 @@
 #include "tools/render/AudioFiles.h"
 #include "tools/render/Errors.h"
 #include "core/Parameters.h"
+#include "tools/render/OutputCheck.h"
 #include "tools/render/PluginHost.h"
 #include "tools/render/Progress.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -47,6 +49,17 @@ std::string modulePathOf(const Options& options)
     return options.modulePath.empty() ? defaultModulePath() : options.modulePath;
 }
 
+// A sample the plug-in should never produce: the render stops and nothing is
+// written.
+[[noreturn]] void failNonFinite(const Options& options, const OutputCheck& check)
+{
+    const float value = check.badValue();
+    const char* what = std::isnan(value) ? "NaN" : value > 0.0f ? "+infinity" : "-infinity";
+    throw RenderError(modulePathOf(options) + ": the plug-in's output is not finite (" + what +
+                      " at frame " + std::to_string(check.badFrame()) + " of the " +
+                      (check.badChannel() == 0 ? "left" : "right") + " channel); no file written");
+}
+
 // The steps go through the in-process plug-in's own operations and reach the
 // module as the parameter changes it announces; the snapshot shows the result.
 void applySettings(const Options& options, PluginHost* host)
@@ -63,6 +76,9 @@ void applySettings(const Options& options, PluginHost* host)
 RenderSummary renderFile(const Options& options)
 {
     InputFile modulator(options.modulatorPath);
+    if (modulator.frames() <= 0) {
+        throw RenderError(options.modulatorPath + ": holds no audio to vocode (0 frames)");
+    }
     std::unique_ptr<InputFile> carrierFile;
     std::unique_ptr<SignalSource> carrier = chooseCarrier(options, modulator, carrierFile);
 
@@ -87,6 +103,7 @@ RenderSummary renderFile(const Options& options)
     float* const outputs[2] = {out0.data(), out1.data()};
 
     ProgressBar progress(modulator.frames(), rateHz);
+    OutputCheck check;
     int64_t done = 0;
     for (;;) {
         const int32_t got = modulator.read(modulatorFrames.data(), block);
@@ -109,6 +126,10 @@ RenderSummary renderFile(const Options& options)
             std::fill(out1.begin(), out1.end(), 0.0f);
         }
         host.process(inputs, outputs, got, options.accumulate);
+        check.take(out0.data(), out1.data(), got);
+        if (!check.allFinite()) {
+            failNonFinite(options, check);
+        }
         for (std::size_t i = 0; i < count; ++i) {
             outputFrames[2 * i] = out0[i];
             outputFrames[2 * i + 1] = out1[i];
@@ -120,7 +141,7 @@ RenderSummary renderFile(const Options& options)
     host.suspend();
     host.close();
     output.commit();
-    return {done, rateHz};
+    return {done, rateHz, check.peak()};
 }
 
 void writeSnapshotOnly(const Options& options)

@@ -11,9 +11,11 @@ namespace render {
 struct RenderSummary {
     int64_t frames;
     int32_t sampleRateHz;
+    float peak; // the largest sample magnitude of either channel, 1.0 at full scale
 };
 
-// Throws UsageError or RenderError; the output file exists only on success.
+// Throws UsageError or RenderError; the output file exists only on success. An
+// empty modulator, or a plug-in output that is not finite, is a RenderError.
 RenderSummary renderFile(const Options& options);
 
 // Applies the steps without any audio and writes the editor's picture.

@@ -3,6 +3,7 @@
 // command line.
 #include "tools/render/Errors.h"
 #include "tools/render/Options.h"
+#include "tools/render/OutputCheck.h"
 #include "tools/render/Render.h"
 
 #include <cstdio>
@@ -23,7 +24,15 @@ int main(int argc, char** argv)
             render::writeSnapshotOnly(options);
             return 0;
         }
-        render::renderFile(options);
+        const render::RenderSummary summary = render::renderFile(options);
+        const std::string level = render::decibelsFullScale(summary.peak);
+        std::printf("%s: peak %s\n", options.outputPath.c_str(), level.c_str());
+        if (summary.peak > 1.0f) {
+            std::fprintf(stderr,
+                         "vocoder-render: warning: %s: peak %s is above full scale; the float "
+                         "file keeps it, a conversion to fixed point clips it\n",
+                         options.outputPath.c_str(), level.c_str());
+        }
         return 0;
     } catch (const render::UsageError& error) {
         std::fprintf(stderr, "vocoder-render: %s\n", error.what());
