@@ -154,7 +154,8 @@ std::string settingText(int32_t group, int32_t setting)
 
 const char* kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
                         "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
-                        "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                        "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
+    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
                         "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                         "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
                         "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n";
@@ -256,6 +257,8 @@ std::string pluginDescription()
           << "        lv2:default " << number(core::defaultSetting(i)) << " ;\n"
           << "        lv2:minimum " << number(info.minSetting) << " ;\n"
           << "        lv2:maximum " << number(info.maxSetting) << " ;\n"
+          // One step per setting, for hosts that step with keys or a wheel.
+          << "        pprops:rangeSteps " << core::stepCount(at.group) + 1 << " ;\n"
           << "        lv2:portProperty lv2:integer";
         if (at.group == core::GroupActive) {
             t << " , lv2:toggled";
