@@ -13,7 +13,8 @@ volume 80):
   wide-stereo  Spread ten times: 0-based odd bands panned 30 left, even 30 right
   octave-up/-down  Shift 25 steps: every synthesis frequency 25 grid points
                up (down), held within 0..200
-  telephone    only some bands on, nothing else changed
+  telephone    only the bands whose analysis frequency (60 Hz * 1.02832^i,
+               i = 8 + 8b) lies from 300 Hz to 3.4 kHz on, nothing else changed
 Prints each difference and exits 1 if there is any.
 """
 
@@ -75,6 +76,13 @@ def main():
         "octave-up": shifted(25),
         "octave-down": shifted(-25),
     }
+    # No band's default frequency lies near 300 Hz or 3.4 kHz, so the grid's
+    # formula decides each band without rounding doubts.
+    phone = defaults()
+    for b in range(24):
+        hz = 60.0 * 1.0283236963585773 ** (8 + 8 * b)
+        phone[sym("on", b)] = 1 if 300 <= hz <= 3400 else 0
+    expected["telephone"] = phone
     faults = []
     for name, want in expected.items():
         got = blocks.get(name)
@@ -86,11 +94,6 @@ def main():
                 faults.append(f"{name}: {s} expected {want[s]}, holds {got.get(s)}")
         if len(got) != 120:
             faults.append(f"{name}: {len(got)} port values, 120 expected")
-    phone = blocks.get("telephone", {})
-    base = defaults()
-    changed = [s for s in base if phone.get(s) != float(base[s])]
-    if not phone or not changed or any(not s.endswith("_on") for s in changed):
-        faults.append(f"telephone: expected only some bands switched off, differs in {changed[:6]}")
     for f in faults[:20]:
         print(f)
     print(f"{len(blocks)} presets, {len(faults)} differences")
