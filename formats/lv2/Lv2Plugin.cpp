@@ -24,7 +24,7 @@ namespace {
 constexpr uint32_t kSpareFrames = 256;
 
 class Lv2Plugin {
-  public:
+public:
     explicit Lv2Plugin(double sampleRateHz)
     {
         engine.setSampleRate(sampleRateHz);
@@ -74,7 +74,7 @@ class Lv2Plugin {
         }
     }
 
-  private:
+private:
     // Audio thread: each connected control port whose setting moved since the
     // last run is handed to the engine.
     void takeControls()

@@ -38,7 +38,7 @@ const void* findFeature(const lv2::Feature* const* features, const char* uri)
 }
 
 class Lv2Ui final : public editor::Controller {
-  public:
+public:
     Lv2Ui(lv2::UiWriteFunction writeIn, lv2::UiController hostIn, const lv2::UiTouch* touchIn)
         : write(writeIn), host(hostIn), touch(touchIn)
     {
@@ -110,7 +110,7 @@ class Lv2Ui final : public editor::Controller {
     uint32_t changeCount() const override { return changes.load(std::memory_order_acquire); }
     int32_t lastChangedBand() const override { return lastBand.load(std::memory_order_relaxed); }
 
-  private:
+private:
     void noteChange(int32_t index)
     {
         lastBand.store(core::addressOf(index).band, std::memory_order_relaxed);

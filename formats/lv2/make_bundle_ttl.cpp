@@ -40,7 +40,7 @@ Settings defaults()
 // The editor's collective actions, run without a window on settings of our
 // own: what a user pressing the buttons in the editor gets.
 class RecordingController final : public editor::Controller {
-  public:
+public:
     explicit RecordingController(Settings& s) : settings(s) {}
     int32_t setting(int32_t index) const override { return settings[static_cast<size_t>(index)]; }
     void beginGesture(int32_t) override {}
@@ -53,7 +53,7 @@ class RecordingController final : public editor::Controller {
     uint32_t changeCount() const override { return changes; }
     int32_t lastChangedBand() const override { return -1; }
 
-  private:
+private:
     Settings& settings;
     uint32_t changes = 0;
 };

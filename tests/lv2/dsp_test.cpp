@@ -86,7 +86,7 @@ const lv2::Feature* const kNoFeatures[] = {nullptr};
 
 // One instance with its control ports on buffers of its own, at the defaults.
 class Instance {
-  public:
+public:
     explicit Instance(double rateHz, const lv2::Feature* const* features = kNoFeatures)
     {
         std::string error;

@@ -86,7 +86,7 @@ int recordResize(lv2::UiFeatureHandle handle, int width, int height)
 }
 
 class Lv2UiTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         const VirtualDisplay& server = VirtualDisplay::shared();

@@ -30,7 +30,7 @@ namespace {
 }
 
 class Program {
-  public:
+public:
     Program(const uint8_t* d, size_t n) : data(d), size(n) {}
     bool done() const { return at >= size; }
     uint8_t byte() { return at < size ? data[at++] : 0; }
@@ -57,7 +57,7 @@ class Program {
         return x;
     }
 
-  private:
+private:
     const uint8_t* data;
     size_t size;
     size_t at = 0;
