@@ -26,6 +26,7 @@ bool EditorSurface::open(void* parentWindow, const WindowOptions& options)
     // A second open without a close: the earlier window goes first, so it can
     // neither outlive the editor nor stay behind in a parent the host reuses.
     destroyWindow();
+    scale.store(options.scale == 2 ? 2 : 1, std::memory_order_relaxed);
     window = windowSystem.create(*this, parentWindow, options);
     if (window == nullptr) {
         return false;

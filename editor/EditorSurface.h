@@ -38,6 +38,14 @@ public:
     // Has the changed widgets painted (Win32: posts the redraw message).
     void update();
     bool isOpen() const { return window != nullptr; }
+    // Host's GUI thread: shows or hides the open window in its parent; a new
+    // window starts shown.
+    void setVisible(bool visible)
+    {
+        if (window != nullptr) {
+            window->setVisible(visible);
+        }
+    }
     // X11: the open window's connection for a host's run loop to watch
     // (readable: call idle); -1 while closed and on Win32.
     int connectionFd() const { return window != nullptr ? window->connectionFd() : -1; }
@@ -61,6 +69,9 @@ public:
     // The window's new client size.
     void resized(int32_t newWidth, int32_t newHeight);
     // Any thread.
+    // Any thread: the open window's device pixels per editor pixel (1 or 2);
+    // widths, heights and pointer positions here are in editor pixels.
+    int32_t getScale() const { return scale.load(std::memory_order_relaxed); }
     int32_t getWidth() const { return width.load(std::memory_order_relaxed); }
     int32_t getHeight() const { return height.load(std::memory_order_relaxed); }
     gui::TopContainer* getTop() const { return top; }
@@ -96,6 +107,7 @@ private:
     std::atomic<int32_t> width;
     std::atomic<int32_t> height;
     std::atomic<bool> redrawPending{false};
+    std::atomic<int32_t> scale{1};
 };
 
 }  // namespace editor

@@ -27,6 +27,9 @@ public:
     // X11: the connection's file descriptor, readable when events wait, for a
     // host's run loop to watch; -1 where there is none.
     virtual int connectionFd() const { return -1; }
+    // GUI thread: maps or unmaps the window inside its parent (hosts that
+    // show and hide an embedded editor without destroying it: CLAP).
+    virtual void setVisible(bool) {}
 };
 
 struct WindowOptions {
@@ -34,6 +37,9 @@ struct WindowOptions {
     // a VST 3 run loop, CLAP timers). Otherwise (VST 2) an X11 window serves
     // itself on a thread of its own while the host stays silent.
     bool hostServes = false;
+    // Device pixels per editor pixel: 2 draws the artwork's second set in a
+    // window twice the size (a host's 200 % scale); any other value is 1.
+    int32_t scale = 1;
 };
 
 // How an EditorSurface makes its windows and posts its redraw request; the

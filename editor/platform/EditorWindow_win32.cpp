@@ -50,8 +50,12 @@ LRESULT handleMessage(EditorSurface& editor, HWND hwnd, UINT message, WPARAM wPa
     if (editor.getTop() == nullptr) {
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
-    const int32_t x = pointerX(lParam);
-    const int32_t y = pointerY(lParam);
+    // Device pixels to editor pixels, rounded down (a captured pointer left of
+    // the window stays left of it).
+    const int32_t s = editor.getScale();
+    const auto units = [s](int32_t v) { return v >= 0 ? v / s : -((-(v + 1)) / s) - 1; };
+    const int32_t x = units(pointerX(lParam));
+    const int32_t y = units(pointerY(lParam));
     switch (message) {
     case WM_SIZE:
         editor.resized(x, y);
@@ -59,7 +63,7 @@ LRESULT handleMessage(EditorSurface& editor, HWND hwnd, UINT message, WPARAM wPa
     case WM_PAINT: {
         PAINTSTRUCT paint;
         if (HDC dc = BeginPaint(hwnd, &paint)) {
-            gui::GdiContext context(dc);
+            gui::GdiContext context(dc, s);
             editor.paintAll(context);
             EndPaint(hwnd, &paint);
         }
@@ -92,7 +96,7 @@ LRESULT handleMessage(EditorSurface& editor, HWND hwnd, UINT message, WPARAM wPa
         // Without a device context the request stays pending, so no further
         // one is posted until a system paint succeeds.
         if (HDC dc = GetDC(hwnd)) {
-            gui::GdiContext context(dc);
+            gui::GdiContext context(dc, s);
             editor.paintChanged(context);
             ReleaseDC(hwnd, dc);
         }
@@ -141,6 +145,7 @@ public:
 
     void* handle() const override { return hwnd; }
     void idle() override {}
+    void setVisible(bool visible) override { ShowWindow(hwnd, visible ? SW_SHOW : SW_HIDE); }
     void update() override { PostMessageA(hwnd, kRedrawMessage, 0, 0); }
 
 private:
@@ -150,8 +155,9 @@ private:
 
 std::unique_ptr<EditorWindow> createWindow(EditorSurface& editor, void* parent, const WindowOptions&)
 {
-    HWND hwnd = CreateWindowExA(0, kClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, editor.getWidth(),
-                                editor.getHeight(), static_cast<HWND>(parent), nullptr, moduleHandle(),
+    const int32_t s = editor.getScale();
+    HWND hwnd = CreateWindowExA(0, kClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, editor.getWidth() * s,
+                                editor.getHeight() * s, static_cast<HWND>(parent), nullptr, moduleHandle(),
                                 nullptr);
     if (hwnd == nullptr) {
         return nullptr;

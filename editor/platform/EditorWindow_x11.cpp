@@ -145,7 +145,11 @@ public:
 // the last put, so a redraw sends only the changed widgets' pixels.
 class TrackedRaster final : public gui::RasterContext {
 public:
-    TrackedRaster(int32_t widthIn, int32_t heightIn) : RasterContext(widthIn, heightIn) {}
+    // widthIn x heightIn device pixels, scaleIn of them per editor pixel.
+    TrackedRaster(int32_t widthIn, int32_t heightIn, int32_t scaleIn)
+        : RasterContext(widthIn, heightIn, 0, scaleIn)
+    {
+    }
 
     int32_t copyBitmap(const gui::Bitmap& source, int32_t x, int32_t y, int32_t copyWidth,
                        int32_t copyHeight, int32_t srcX, int32_t srcY) override
@@ -169,10 +173,14 @@ public:
     void clearDamage() { damaged = 0; }
 
 private:
-    // Widget-relative rectangle, moved by the origin and cut to the buffer.
+    // Widget-relative rectangle, moved by the origin, scaled to device pixels
+    // and cut to the buffer.
     void touch(int64_t left, int64_t top, int64_t right, int64_t bottom)
     {
-        auto cut = [](int64_t v, int32_t hi) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, hi)); };
+        const int64_t perUnit = getScale();
+        auto cut = [perUnit](int64_t v, int32_t hi) {
+            return static_cast<int32_t>(std::clamp<int64_t>(v * perUnit, 0, hi));
+        };
         const gui::Rect r{cut(left + getOriginX(), getWidth()), cut(top + getOriginY(), getHeight()),
                           cut(right + getOriginX(), getWidth()), cut(bottom + getOriginY(), getHeight())};
         if (r.left >= r.right || r.top >= r.bottom) {
@@ -219,6 +227,7 @@ public:
     void idle() override;
     void update() override { updateRequested.store(true, std::memory_order_release); }
     int connectionFd() const override { return displayFd; }
+    void setVisible(bool visible) override;
 
 private:
     // One serve of the connection; waitForLock: the fallback thread, which
@@ -230,9 +239,13 @@ private:
     void dispatch(const XEvent& event);
     void pressed(const XButtonEvent& event);
     void released(const XButtonEvent& event);
+    // x and y in device pixels; the tree hears editor pixels (rounded down,
+    // so a captured pointer left of the window stays left of it).
     void queuePointerEvent(int32_t type, int32_t x, int32_t y)
     {
-        pointerEvents[static_cast<std::size_t>(pointerEventCount++)] = {type, x, y};
+        const int32_t s = editor.getScale();
+        const auto units = [s](int32_t v) { return v >= 0 ? v / s : -((-(v + 1)) / s) - 1; };
+        pointerEvents[static_cast<std::size_t>(pointerEventCount++)] = {type, units(x), units(y)};
     }
     // Not holding xlibLock: the drained pointer events to the widget tree.
     void deliverPointerEvents();
@@ -308,8 +321,9 @@ bool X11Window::build(Window parent)
                 attributes.colormap = XCreateColormap(display, parentAttributes.root, visual, AllocNone);
                 mask |= CWColormap;
             }
-            window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(std::max(editor.getWidth(), 1)),
-                                   static_cast<unsigned>(std::max(editor.getHeight(), 1)), 0, depth,
+            const int32_t s = editor.getScale();
+            window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(std::max(editor.getWidth() * s, 1)),
+                                   static_cast<unsigned>(std::max(editor.getHeight() * s, 1)), 0, depth,
                                    InputOutput, visual, mask, &attributes);
             const Atom xembedInfo = XInternAtom(display, "_XEMBED_INFO", False);
             long xembed[2] = {kXembedVersion, kXembedMapped};
@@ -325,7 +339,8 @@ bool X11Window::build(Window parent)
         closeConnection();
         return false;
     }
-    raster = std::make_unique<TrackedRaster>(editor.getWidth(), editor.getHeight());
+    const int32_t s = editor.getScale();
+    raster = std::make_unique<TrackedRaster>(editor.getWidth() * s, editor.getHeight() * s, s);
     makeImage();
     displayFd = ConnectionNumber(display);
     return true;
@@ -385,6 +400,21 @@ void X11Window::idle()
 {
     hostIdleAtMs.store(nowMs(), std::memory_order_release);
     serve(false);
+}
+
+void X11Window::setVisible(bool visible)
+{
+    const std::lock_guard<std::mutex> hold(xlibLock);
+    if (display == nullptr || lost.load(std::memory_order_acquire) || gone) {
+        return;
+    }
+    ErrorTrap trap(display);
+    if (visible) {
+        XMapWindow(display, window);
+    } else {
+        XUnmapWindow(display, window);
+    }
+    XSync(display, False);
 }
 
 void X11Window::serve(bool waitForLock)
@@ -541,9 +571,10 @@ void X11Window::resize(int32_t newWidth, int32_t newHeight)
         return;
     }
     dropImage();
-    raster = std::make_unique<TrackedRaster>(newWidth, newHeight);
+    const int32_t s = editor.getScale();
+    raster = std::make_unique<TrackedRaster>(newWidth, newHeight, s);
     makeImage();
-    editor.resized(newWidth, newHeight);
+    editor.resized(newWidth / s, newHeight / s);
     paintAll();
 }
 
