@@ -56,6 +56,10 @@ public:
     // X11: the open window's connection for a host's run loop to watch
     // (readable: call idle); -1 while closed and on Win32.
     int connectionFd() const { return window != nullptr ? window->connectionFd() : -1; }
+    // Host's GUI thread: the open window itself (X11: its window id; Win32: its
+    // HWND), for a host that embeds it by handle (an LV2 UI's widget); null
+    // while closed.
+    void* nativeWindow() const { return window != nullptr ? window->handle() : nullptr; }
 
     // Any thread: a widget changed. Posts one redraw request when a window
     // exists and this call turned the pending flag from false to true.

@@ -15,7 +15,7 @@ cd "$top"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(host_interface_fuzz editor_events_fuzz clap_host_fuzz)
+[ "${#targets[@]}" -gt 0 ] || targets=(host_interface_fuzz editor_events_fuzz clap_host_fuzz lv2_host_fuzz)
 workers="${FUZZ_WORKERS:-1}"
 
 if ! { cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$(nproc)" >/tmp/fuzz-build.$$ 2>&1; }; then

@@ -78,6 +78,7 @@ run_script "Windows modules under Wine" "$top/scripts/test-windows.sh"
 # The VST 3 bundles: our host on all three (Windows under Wine), Ardour's scanner and sessions.
 run_script "VST 3 face" "$top/scripts/test-vst3.sh"
 run_script "CLAP modules (Qtractor's scanner, our host on Linux and under Wine)" "$top/scripts/test-clap.sh"
+run_script "LV2 hosts" "$top/scripts/test-lv2.sh" --build "$top/build/linux"
 # Third-party hosts last: LMMS comes as its i386 build, which replaces any other.
 run_script "Ardour and LMMS" "$top/scripts/test-hosts.sh" --ardour --lmms \
   --build "$top/build/linux" --dll "$top/build/win32/vocoder.dll"
