@@ -1,6 +1,7 @@
 // The UI module's face: the editor as an LV2 X11 UI. The editor opens as a
 // child of the window the host passes (ui:parent), asks for its size
-// (ui:resize), is served by the host's calls to idle (ui:idleInterface), and
+// (ui:resize) at the scale the host's ui:scaleFactor option asks for (1 or 2,
+// the nearer), is served by the host's calls to idle (ui:idleInterface), and
 // reaches the plug-in only through the host: a moved control is a float
 // written to its control port (write_function), inside ui:touch gestures when
 // the host offers them, and what the host reports of any port (port_event)
@@ -13,7 +14,6 @@
 
 #include "core/Parameters.h"
 #include "editor/Controller.h"
-#include "editor/EditorLayout.h"
 #include "editor/EditorView.h"
 
 #include <atomic>
@@ -37,6 +37,30 @@ const void* findFeature(const lv2::Feature* const* features, const char* uri)
     return nullptr;
 }
 
+// ui:scaleFactor among the host's options (the host's URID map names the
+// key and the float type); 0 when the host gives none. At most kMaxOptions
+// are read, in case a host's array has no end.
+double hostScaleFactor(const lv2::Feature* const* features)
+{
+    constexpr int kMaxOptions = 1024;
+    const auto* map = static_cast<const lv2::UridMap*>(findFeature(features, lv2::kUridMapUri));
+    const auto* options = static_cast<const lv2::OptionsOption*>(findFeature(features, lv2::kOptionsUri));
+    if (map == nullptr || map->map == nullptr || options == nullptr) {
+        return 0.0;
+    }
+    const lv2::Urid key = map->map(map->handle, lv2::kUiScaleFactorUri);
+    const lv2::Urid floatType = map->map(map->handle, lv2::kAtomFloatUri);
+    for (int i = 0; i < kMaxOptions && (options[i].key != 0 || options[i].value != nullptr); ++i) {
+        const lv2::OptionsOption& o = options[i];
+        if (key != 0 && o.key == key && o.type == floatType && o.size == sizeof(float) && o.value != nullptr) {
+            float factor = 0.0f;
+            std::memcpy(&factor, o.value, sizeof(factor));
+            return factor;
+        }
+    }
+    return 0.0;
+}
+
 class Lv2Ui final : public editor::Controller {
 public:
     Lv2Ui(lv2::UiWriteFunction writeIn, lv2::UiController hostIn, const lv2::UiTouch* touchIn)
@@ -54,16 +78,23 @@ public:
         }
     }
 
-    // Opens the editor in parent; false if the window system refuses.
-    bool open(void* parent)
+    // Opens the editor in parent at the host's scale factor (0: none given,
+    // scale 1); false if the window system refuses.
+    bool open(void* parent, double scaleFactor)
     {
         view = std::make_unique<editor::EditorView>(*this);
+        if (scaleFactor > 0.0) {
+            view->setScale(scaleFactor);
+        }
         // The host calls idle on its UI thread: no thread of the editor's own.
         editor::WindowOptions options;
         options.hostServes = true;
         return view->open(parent, options);
     }
     void* window() const { return view->nativeWindow(); }
+    // The window's size in the host's pixels.
+    int width() const { return view->getDeviceWidth(); }
+    int height() const { return view->getDeviceHeight(); }
     void idle() { view->idle(); }
 
     // The host reports a port's value: control ports only, as one float.
@@ -156,14 +187,14 @@ lv2::UiHandle instantiate(const lv2::UiDescriptor*, const char* pluginUri, const
         static_cast<const lv2::UiResize*>(findFeature(features, lv2::kUiResizeUri));
     try {
         auto ui = std::make_unique<Lv2Ui>(writeFunction, controller, touch);
-        if (!ui->open(parent)) {
+        if (!ui->open(parent, hostScaleFactor(features))) {
             return nullptr;
         }
         if (widget != nullptr) {
             *widget = ui->window();
         }
         if (resize != nullptr && resize->uiResize != nullptr) {
-            resize->uiResize(resize->handle, editor::kEditorWidth, editor::kEditorHeight);
+            resize->uiResize(resize->handle, ui->width(), ui->height());
         }
         return ui.release();
     } catch (...) {

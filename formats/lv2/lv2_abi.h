@@ -83,6 +83,24 @@ struct UiTouch {
     void (*touch)(UiFeatureHandle handle, uint32_t portIndex, bool grabbed);
 };
 
+// urid:map, offered by the host as a feature: a URI's number in this host.
+using Urid = uint32_t;
+struct UridMap {
+    void* handle;
+    Urid (*map)(void* handle, const char* uri);
+};
+
+// One option in the null-terminated array (key 0, value null) the host passes
+// as the opts:options feature: ui:scaleFactor among them, a float.
+struct OptionsOption {
+    uint32_t context;
+    uint32_t subject;
+    Urid key;
+    uint32_t size;
+    Urid type;
+    const void* value;
+};
+
 // The UI module's one export.
 using UiDescriptorFunction = const UiDescriptor* (*)(uint32_t index);
 constexpr const char* kUiDescriptorSymbol = "lv2ui_descriptor";
@@ -97,6 +115,10 @@ constexpr const char* kUiResizeUri = LV2_ABI_UI_PREFIX "resize";
 constexpr const char* kUiIdleInterfaceUri = LV2_ABI_UI_PREFIX "idleInterface";
 constexpr const char* kUiTouchUri = LV2_ABI_UI_PREFIX "touch";
 constexpr const char* kUiX11Uri = LV2_ABI_UI_PREFIX "X11UI";
+constexpr const char* kUiScaleFactorUri = LV2_ABI_UI_PREFIX "scaleFactor";
+constexpr const char* kUridMapUri = "http://lv2plug.in/ns/ext/urid#map";
+constexpr const char* kOptionsUri = "http://lv2plug.in/ns/ext/options#options";
+constexpr const char* kAtomFloatUri = "http://lv2plug.in/ns/ext/atom#Float";
 #undef LV2_ABI_CORE_PREFIX
 #undef LV2_ABI_UI_PREFIX
 
@@ -128,6 +150,11 @@ static_assert(sizeof(UiResize) == 2 * kSlot && offsetof(UiResize, uiResize) == k
               "UiResize layout");
 static_assert(sizeof(UiIdleInterface) == kSlot, "UiIdleInterface layout");
 static_assert(sizeof(UiTouch) == 2 * kSlot && offsetof(UiTouch, touch) == kSlot, "UiTouch layout");
+static_assert(sizeof(UridMap) == 2 * kSlot && offsetof(UridMap, map) == kSlot, "UridMap layout");
+static_assert(offsetof(OptionsOption, key) == 8 && offsetof(OptionsOption, type) == 16 &&
+                  offsetof(OptionsOption, value) == (kSlot == 8 ? 24 : 20) &&
+                  sizeof(OptionsOption) == (kSlot == 8 ? 32 : 24),
+              "OptionsOption layout");
 #if INTPTR_MAX == INT64_MAX
 static_assert(sizeof(Descriptor) == 64 && sizeof(UiDescriptor) == 40 && sizeof(Feature) == 16,
               "64-bit sizes");

@@ -154,6 +154,7 @@ std::string settingText(int32_t group, int32_t setting)
 
 const char* kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
                         "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                        "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
                         "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
                         "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
@@ -278,7 +279,9 @@ std::string pluginDescription()
     t << "<" << lv2face::kUiUri << ">\n"
       << "    a ui:X11UI ;\n"
       << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
-      << "    lv2:optionalFeature ui:resize , ui:touch , ui:noUserResize , ui:fixedSize ;\n"
+      << "    lv2:optionalFeature ui:resize , ui:touch , ui:noUserResize , ui:fixedSize ,\n"
+      << "        opts:options , <http://lv2plug.in/ns/ext/urid#map> ;\n"
+      << "    opts:supportedOption ui:scaleFactor ;\n"
       << "    lv2:extensionData ui:idleInterface .\n";
     return t.str();
 }

@@ -3,8 +3,11 @@
 // URIs: compiled against Debian's lv2-dev, the headers the hosts are built with.
 #include "formats/lv2/lv2_abi.h"
 
+#include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,16 @@ SAME_MEMBER(lv2::UiResize, LV2UI_Resize, handle, handle);
 SAME_MEMBER(lv2::UiResize, LV2UI_Resize, uiResize, ui_resize);
 static_assert(sizeof(lv2::UiIdleInterface) == sizeof(LV2UI_Idle_Interface));
 SAME_MEMBER(lv2::UiIdleInterface, LV2UI_Idle_Interface, idle, idle);
+static_assert(sizeof(lv2::UridMap) == sizeof(LV2_URID_Map));
+SAME_MEMBER(lv2::UridMap, LV2_URID_Map, handle, handle);
+SAME_MEMBER(lv2::UridMap, LV2_URID_Map, map, map);
+static_assert(sizeof(lv2::OptionsOption) == sizeof(LV2_Options_Option));
+SAME_MEMBER(lv2::OptionsOption, LV2_Options_Option, context, context);
+SAME_MEMBER(lv2::OptionsOption, LV2_Options_Option, subject, subject);
+SAME_MEMBER(lv2::OptionsOption, LV2_Options_Option, key, key);
+SAME_MEMBER(lv2::OptionsOption, LV2_Options_Option, size, size);
+SAME_MEMBER(lv2::OptionsOption, LV2_Options_Option, type, type);
+SAME_MEMBER(lv2::OptionsOption, LV2_Options_Option, value, value);
 static_assert(sizeof(lv2::UiTouch) == sizeof(LV2UI_Touch));
 SAME_MEMBER(lv2::UiTouch, LV2UI_Touch, handle, handle);
 SAME_MEMBER(lv2::UiTouch, LV2UI_Touch, touch, touch);
@@ -66,6 +79,10 @@ TEST(Lv2Abi, UrisAreThePublishedOnes)
     EXPECT_STREQ(lv2::kUiResizeUri, LV2_UI__resize);
     EXPECT_STREQ(lv2::kUiIdleInterfaceUri, LV2_UI__idleInterface);
     EXPECT_STREQ(lv2::kUiTouchUri, LV2_UI__touch);
+    EXPECT_STREQ(lv2::kUiScaleFactorUri, LV2_UI__scaleFactor);
+    EXPECT_STREQ(lv2::kUridMapUri, LV2_URID__map);
+    EXPECT_STREQ(lv2::kOptionsUri, LV2_OPTIONS__options);
+    EXPECT_STREQ(lv2::kAtomFloatUri, LV2_ATOM__Float);
     EXPECT_STREQ(lv2::kUiX11Uri, LV2_UI__X11UI);
     EXPECT_STREQ(lv2::kDescriptorSymbol, "lv2_descriptor");
     EXPECT_STREQ(lv2::kUiDescriptorSymbol, "lv2ui_descriptor");

@@ -177,6 +177,78 @@ protected:
     Window editor = 0;
 };
 
+// A host's URID map: each URI its number from 1 in the order first asked.
+lv2::Urid mapUri(void* handle, const char* uri)
+{
+    auto* uris = static_cast<std::vector<std::string>*>(handle);
+    for (std::size_t i = 0; i < uris->size(); ++i) {
+        if ((*uris)[i] == uri) {
+            return static_cast<lv2::Urid>(i + 1);
+        }
+    }
+    uris->push_back(uri);
+    return static_cast<lv2::Urid>(uris->size());
+}
+
+// The host's ui:scaleFactor option (a float, as the interface has it; a
+// wrong type or size is no factor): the window and the size asked for at the
+// scale it rounds to, the 2x picture, and a click at the switch's doubled
+// position plus one written as at scale 1.
+TEST_F(Lv2UiTest, TheHostsScaleFactorOptionDoublesTheWindowAndItsInput)
+{
+    host = std::make_unique<HostWindow>(100, 100, 2 * 790 + 2, 2 * 550 + 2);
+    parent.data = reinterpret_cast<void*>(static_cast<uintptr_t>(host->window()));
+    std::vector<std::string> uris;
+    lv2::UridMap map{&uris, mapUri};
+    const lv2::Urid scaleKey = mapUri(&uris, lv2::kUiScaleFactorUri);
+    const lv2::Urid floatType = mapUri(&uris, lv2::kAtomFloatUri);
+    const lv2::Urid intType = mapUri(&uris, "http://lv2plug.in/ns/ext/atom#Int");
+    const struct {
+        const char* name;
+        float factor;
+        lv2::Urid type;
+        uint32_t size;
+        int width, height;
+    } cases[] = {
+        {"1.25, nearer 1", 1.25f, floatType, sizeof(float), 790, 550},
+        {"2 as an integer atom", 2.0f, intType, sizeof(float), 790, 550},
+        {"2 with a wrong size", 2.0f, floatType, 8, 790, 550},
+        {"1.5, nearer 2", 1.5f, floatType, sizeof(float), 1580, 1100},
+        {"2", 2.0f, floatType, sizeof(float), 1580, 1100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const lv2::OptionsOption options[] = {{0, 0, scaleKey, c.size, c.type, &c.factor}, {0, 0, 0, 0, 0, nullptr}};
+        lv2::Feature mapFeature{lv2::kUridMapUri, &map};
+        lv2::Feature optionsFeature{lv2::kOptionsUri, const_cast<lv2::OptionsOption*>(options)};
+        const lv2::Feature* all[] = {&parent, &resizeFeature, &touchFeature, &mapFeature, &optionsFeature, nullptr};
+        recorder = {};
+        handle = instantiate(all);
+        ASSERT_NE(handle, nullptr);
+        idle = static_cast<const lv2::UiIdleInterface*>(descriptor->extensionData(lv2::kUiIdleInterfaceUri));
+        const std::vector<Window> children = host->children();
+        ASSERT_EQ(children.size(), 1u);
+        editor = children[0];
+        EXPECT_EQ(recorder.resizedWidth, c.width);
+        EXPECT_EQ(recorder.resizedHeight, c.height);
+        EXPECT_EQ(host->size(editor), std::make_pair(c.width, c.height));
+        if (c.width == 1580 && c.factor == 2.0f) {
+            const std::vector<uint32_t> picture = editortest::referencePicture({}, 790, 2);
+            EXPECT_TRUE(pumpUntil([&] { return host->screenshot(editor, 1580, 1100) == picture; }))
+                << "the window never showed the 2x picture";
+            host->moveTo(editor, 2 * kLedX + 1, 2 * kLedY + 1);
+            host->button(1, true);
+            host->button(1, false);
+            EXPECT_TRUE(pumpUntil([&] { return !recorder.writes().empty(); }));
+            EXPECT_EQ(recorder.writes(),
+                      (std::vector<HostEvent>{{HostEvent::Write, portOfParameter(kLedParameter), 0.0f}}));
+        }
+        descriptor->cleanup(handle);
+        handle = nullptr;
+        host->drain();
+    }
+}
+
 TEST_F(Lv2UiTest, RefusesToStartWithoutAParentOrForAnotherPlugin)
 {
     lv2::Feature nullParent{lv2::kUiParentUri, nullptr};
