@@ -16,28 +16,7 @@ jobs="$(nproc)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vocoder-clap.XXXXXX")"
 logs="$work/logs"
 mkdir -p "$logs"
-
-passed=0
-failed=0
-pass() { echo "PASS $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL $1"; failed=$((failed + 1)); }
-finish() {
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit $?
-}
-# Runs a command with its output in a log; on failure shows the log's end.
-step() {
-  local name="$1" log="$logs/$(tr -c 'A-Za-z0-9' '_' <<<"$1").log"
-  shift
-  if "$@" >"$log" 2>&1; then
-    pass "$name"
-    return 0
-  fi
-  fail "$name"
-  tail -n 30 "$log" | sed 's/^/    /'
-  return 1
-}
+source "$top/scripts/lib/checks.sh"
 
 xvfb_pid=""
 cleanup() {
@@ -52,16 +31,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-apt_updated=0
-apt_install() {
-  export DEBIAN_FRONTEND=noninteractive
-  if [ "$apt_updated" -eq 0 ]; then
-    as_root timeout 600 apt-get update -qq || return 1
-    apt_updated=1
-  fi
-  as_root timeout 1200 apt-get install -y -qq --no-install-recommends "$@"
-}
 
 # --- tools ---------------------------------------------------------------------
 scanner=/usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan

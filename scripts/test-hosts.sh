@@ -43,13 +43,11 @@ done
 
 hosts="$top/tests/hosts"
 work="$(mktemp -d /tmp/vocoder-hosts.XXXXXX)"
+logs="$work"
+source "$top/scripts/lib/checks.sh"
 # HOSTS_KEEP=1 keeps the scratch folder (logs, sessions, renders) for a look.
 if [ -n "${HOSTS_KEEP:-}" ]; then echo "scratch: $work"; else trap 'rm -rf "$work"' EXIT; fi
 
-passed=0
-failed=0
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
 # compare NAME LOG ARGS...: runs compare.py with ARGS and its output in LOG;
 # prints the check's line and then the figures.
 compare() {
@@ -62,21 +60,7 @@ compare() {
   fi
   sed 's/^/    /' "$log" | head -n 15
 }
-finish() {
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit
-}
 
-apt_updated=0
-apt_install() {
-  if [ "$apt_updated" -eq 0 ]; then
-    timeout 600 apt-get update -qq >>"$work/apt.log" 2>&1 || { tail -n 5 "$work/apt.log"; return 1; }
-    apt_updated=1
-  fi
-  timeout 1200 apt-get install -y -qq --no-install-recommends "$@" >>"$work/apt.log" 2>&1 ||
-    { tail -n 10 "$work/apt.log"; return 1; }
-}
 
 # The parameter settings every host sets, as host values 0..1:
 # band 3 off, band 1's synthesis frequency to grid index 50, band 5's

@@ -53,6 +53,8 @@ done
 checks="$top/tests/lv2"
 hosts="$top/tests/hosts"
 work="$(mktemp -d /tmp/vocoder-lv2.XXXXXX)"
+logs="$work"
+source "$top/scripts/lib/checks.sh"
 # Processes this script starts, ended (by their ids) when it exits.
 pids=()
 cleanup() {
@@ -64,15 +66,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passed=0
-failed=0
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
-finish() {
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit
-}
 # check NAME LOG COMMAND...: runs the command with its output in LOG, passes
 # or fails NAME by its status, and shows the log's first lines.
 check() {
@@ -80,24 +73,6 @@ check() {
   shift 2
   if "$@" >"$log" 2>&1; then pass "$name"; else fail "$name"; fi
   sed 's/^/    /' "$log" | head -n 12
-}
-
-apt_updated=0
-apt_install() {
-  if [ "$apt_updated" -eq 0 ]; then
-    timeout 600 apt-get update -qq >>"$work/apt.log" 2>&1 || { tail -n 5 "$work/apt.log"; return 1; }
-    apt_updated=1
-  fi
-  timeout 1200 apt-get install -y -qq --no-install-recommends "$@" >>"$work/apt.log" 2>&1 ||
-    { tail -n 10 "$work/apt.log"; return 1; }
-}
-# need PACKAGE...: installs those of the packages that are missing.
-need() {
-  local p missing=()
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] || apt_install "${missing[@]}"
 }
 
 # --- the bundle and vocoder-render --------------------------------------------

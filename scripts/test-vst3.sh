@@ -33,15 +33,7 @@ done
 work="$(mktemp -d "${TMPDIR:-/tmp}/vocoder-vst3.XXXXXX")"
 logs="$work/logs"
 mkdir -p "$logs"
-passed=0
-failed=0
-pass() { echo "PASS $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL $1"; failed=$((failed + 1)); }
-finish() {
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit
-}
+source "$top/scripts/lib/checks.sh"
 cleanup() {
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
     timeout 20 wineserver -k >/dev/null 2>&1 || true
@@ -50,18 +42,6 @@ cleanup() {
   if [ -n "${VST3_KEEP:-}" ]; then echo "scratch: $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
-# step NAME COMMAND...: the command's output in a log; on failure its end.
-step() {
-  local name="$1" log="$logs/$(tr -c 'A-Za-z0-9' '_' <<<"$1").log"
-  shift
-  if "$@" >"$log" 2>&1; then
-    pass "$name"
-    return 0
-  fi
-  fail "$name"
-  tail -n 25 "$log" | sed 's/^/    /'
-  return 1
-}
 # host_suite LABEL COMMAND...: our test host's own PASS/FAIL lines count.
 host_suite() {
   local label="$1" log="$logs/$(tr -c 'A-Za-z0-9' '_' <<<"$1").log" line
@@ -81,15 +61,6 @@ host_suite() {
   fi
 }
 
-apt_updated=0
-apt_install() {
-  if [ "$apt_updated" -eq 0 ]; then
-    timeout 600 apt-get update -qq >>"$logs/apt.log" 2>&1 || { tail -n 5 "$logs/apt.log"; return 1; }
-    apt_updated=1
-  fi
-  timeout 1200 apt-get install -y -qq --no-install-recommends "$@" >>"$logs/apt.log" 2>&1 ||
-    { tail -n 10 "$logs/apt.log"; return 1; }
-}
 
 # --- builds --------------------------------------------------------------------
 command -v cmake >/dev/null || "$top/scripts/install-deps.sh" >/dev/null 2>&1

@@ -14,30 +14,7 @@ jobs="$(nproc)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vocoder-wine.XXXXXX")"
 logs="$work/logs"
 mkdir -p "$logs"
-
-passed=0
-failed=0
-pass() { echo "PASS $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL $1"; failed=$((failed + 1)); }
-finish() {
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit $?
-}
-# Runs a command with its output in a log; on failure shows the log's end.
-step() {
-  local name="$1" log="$logs/$(tr -c 'A-Za-z0-9' '_' <<<"$1").log"
-  shift
-  if "$@" >"$log" 2>&1; then
-    pass "$name"
-    return 0
-  fi
-  fail "$name"
-  tail -n 30 "$log" | sed 's/^/    /'
-  return 1
-}
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+source "$top/scripts/lib/checks.sh"
 
 xvfb_pid=""
 cleanup() {
