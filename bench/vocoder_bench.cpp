@@ -27,7 +27,8 @@ struct Inputs {
 
 const Inputs& inputsFor(bool speech)
 {
-    static const Inputs voice{testsignals::voiceLike(kInputFrames, kRateHz), testsignals::saw(kInputFrames, kRateHz, 110.0)};
+    static const Inputs voice{testsignals::voiceLike(kInputFrames, kRateHz),
+                              testsignals::saw(kInputFrames, kRateHz, 110.0)};
     static const Inputs silence{std::vector<float>(kInputFrames), std::vector<float>(kInputFrames)};
     return speech ? voice : silence;
 }

@@ -225,15 +225,11 @@ int32_t clampSetting(int32_t group, int32_t setting)
 int32_t settingFromValue(int32_t group, float value)
 {
     switch (group) {
-    case GroupActive:
-        return static_cast<double>(value) > static_cast<double>(0.5f) ? 1 : 0;
+    case GroupActive: return static_cast<double>(value) > static_cast<double>(0.5f) ? 1 : 0;
     case GroupSynFreq:
-    case GroupAnaFreq:
-        return scaledIndex(value, 200.0f, dsp::kMaxGridIndex);
-    case GroupPanning:
-        return scaledIndex(value, 100.0f, dsp::kMaxPan - dsp::kMinPan) + dsp::kMinPan;
-    default:
-        return scaledIndex(value, 100.0f, dsp::kMaxVolume);
+    case GroupAnaFreq: return scaledIndex(value, 200.0f, dsp::kMaxGridIndex);
+    case GroupPanning: return scaledIndex(value, 100.0f, dsp::kMaxPan - dsp::kMinPan) + dsp::kMinPan;
+    default: return scaledIndex(value, 100.0f, dsp::kMaxVolume);
     }
 }
 
@@ -242,15 +238,11 @@ float valueFromSetting(int32_t group, int32_t setting)
 {
     const double s = static_cast<double>(setting);
     switch (group) {
-    case GroupActive:
-        return setting != 0 ? 1.0f : 0.0f;
+    case GroupActive: return setting != 0 ? 1.0f : 0.0f;
     case GroupSynFreq:
-    case GroupAnaFreq:
-        return static_cast<float>(s * static_cast<double>(0.005f));
-    case GroupPanning:
-        return static_cast<float>((s + 50.0) * static_cast<double>(0.01f));
-    default:
-        return static_cast<float>(s * static_cast<double>(0.01f));
+    case GroupAnaFreq: return static_cast<float>(s * static_cast<double>(0.005f));
+    case GroupPanning: return static_cast<float>((s + 50.0) * static_cast<double>(0.01f));
+    default: return static_cast<float>(s * static_cast<double>(0.01f));
     }
 }
 
@@ -299,13 +291,9 @@ void formatSetting(int32_t group, int32_t setting, char* out, std::size_t size)
     }
     const int32_t s = clampSetting(group, setting);
     switch (group) {
-    case GroupActive:
-        std::snprintf(out, size, "%s", s != 0 ? "On" : "Off");
-        break;
+    case GroupActive: std::snprintf(out, size, "%s", s != 0 ? "On" : "Off"); break;
     case GroupSynFreq:
-    case GroupAnaFreq:
-        std::snprintf(out, size, "%d Hz", static_cast<int>(hertzOfSetting(s)));
-        break;
+    case GroupAnaFreq: std::snprintf(out, size, "%d Hz", static_cast<int>(hertzOfSetting(s))); break;
     case GroupPanning:
         if (s == 0) {
             std::snprintf(out, size, "Ctr");

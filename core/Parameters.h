@@ -50,14 +50,14 @@ struct ParameterGroupInfo {
     const char* symbol;  // lower-case stem for machine names ("volume")
     int32_t minSetting;
     int32_t maxSetting;
-    const char* unit;    // of the display text: "Hz", "dB" or ""
+    const char* unit;  // of the display text: "Hz", "dB" or ""
 };
 
 // Any thread. group is 0..4.
 const ParameterGroupInfo& groupInfo(int32_t group);
 const char* groupName(int32_t group);
-constexpr int32_t kSettingSteps[kGroupCount] = {1, dsp::kMaxGridIndex, dsp::kMaxGridIndex,
-                                                dsp::kMaxPan - dsp::kMinPan, dsp::kMaxVolume};
+constexpr int32_t kSettingSteps[kGroupCount] = {1, dsp::kMaxGridIndex, dsp::kMaxGridIndex, dsp::kMaxPan - dsp::kMinPan,
+                                                dsp::kMaxVolume};
 constexpr int32_t stepCount(int32_t group)
 {
     return kSettingSteps[group];

@@ -82,8 +82,8 @@ void VocoderEngine::setSampleRate(double sampleRateHz)
     tables.publish();
 }
 
-void VocoderEngine::process(const float* modulator, const float* carrier, float* left, float* right,
-                            int32_t frames, dsp::OutputMode mode)
+void VocoderEngine::process(const float* modulator, const float* carrier, float* left, float* right, int32_t frames,
+                            dsp::OutputMode mode)
 {
     if (frames <= 0 || modulator == nullptr || carrier == nullptr || left == nullptr || right == nullptr) {
         return;

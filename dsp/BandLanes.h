@@ -55,11 +55,11 @@ struct BandLanes {
 
 // One block on the packed lanes, per instruction set. Audio thread: no
 // allocation, no locks. Reads both inputs of a chunk before writing any output.
-void runLanesSse2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1,
-                  int32_t frames, OutputMode mode);
-void runLanesAvx2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1,
-                  int32_t frames, OutputMode mode);
-void runLanesAvx512(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1,
-                    int32_t frames, OutputMode mode);
+void runLanesSse2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1, int32_t frames,
+                  OutputMode mode);
+void runLanesAvx2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1, int32_t frames,
+                  OutputMode mode);
+void runLanesAvx512(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1, int32_t frames,
+                    OutputMode mode);
 
 }  // namespace dsp

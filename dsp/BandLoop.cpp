@@ -15,11 +15,10 @@ constexpr float kInputOffset = 1e-10f;
 
 // One allpass section: y = ((x1 - y1) * a1 + (x - y2) * a2) + x2, in double,
 // rounded to float once; the section's memory shifts.
-inline float runSection(const AllpassCoefficients& c, float& y1, float& y2, float x, float x1,
-                        float x2)
+inline float runSection(const AllpassCoefficients& c, float& y1, float& y2, float x, float x1, float x2)
 {
-    const float y = static_cast<float>(
-        ((static_cast<double>(x1) - y1) * c.a1 + (static_cast<double>(x) - y2) * c.a2) + x2);
+    const float y =
+        static_cast<float>(((static_cast<double>(x1) - y1) * c.a1 + (static_cast<double>(x) - y2) * c.a2) + x2);
     y2 = y1;
     y1 = y;
     return y;
@@ -27,8 +26,8 @@ inline float runSection(const AllpassCoefficients& c, float& y1, float& y2, floa
 
 }  // namespace
 
-void runBandLoop(SignalState& s, const ActiveBands& bands, const float* in0, const float* in1,
-                 float* out0, float* out1, int32_t frames, OutputMode mode)
+void runBandLoop(SignalState& s, const ActiveBands& bands, const float* in0, const float* in1, float* out0, float* out1,
+                 int32_t frames, OutputMode mode)
 {
     const double attack = s.envAttack;
     const double release = s.envRelease;
@@ -184,8 +183,14 @@ void unpackLanes(const BandLanes& w, const ActiveBands& bands, SignalState& s)
 
 #if VOCODER_HAS_MXCSR
 // Flush-to-zero (bit 15) and denormals-are-zero (bit 6).
-DenormalGuard::DenormalGuard() : savedMode(_mm_getcsr()) { _mm_setcsr(savedMode | 0x8040u); }
-DenormalGuard::~DenormalGuard() { _mm_setcsr(savedMode); }
+DenormalGuard::DenormalGuard() : savedMode(_mm_getcsr())
+{
+    _mm_setcsr(savedMode | 0x8040u);
+}
+DenormalGuard::~DenormalGuard()
+{
+    _mm_setcsr(savedMode);
+}
 #else
 DenormalGuard::DenormalGuard() : savedMode(0) {}
 DenormalGuard::~DenormalGuard() {}

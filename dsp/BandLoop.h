@@ -14,8 +14,8 @@ namespace dsp {
 // in1 the carrier; out0 left, out1 right. Each frame reads both inputs before
 // writing its outputs, so any of the buffers may be shared. An input sample
 // that is not finite, or 2^32 or more in magnitude, counts as 0.
-void runBandLoop(SignalState& state, const ActiveBands& bands, const float* in0, const float* in1,
-                 float* out0, float* out1, int32_t frames, OutputMode mode);
+void runBandLoop(SignalState& state, const ActiveBands& bands, const float* in0, const float* in1, float* out0,
+                 float* out1, int32_t frames, OutputMode mode);
 
 // Instruction sets the band loop is built for, narrowest first.
 enum class KernelPath : int32_t { Scalar, Sse2, Avx2, Avx512 };
@@ -40,8 +40,8 @@ public:
     KernelPath path() const { return kernel; }
 
     // Audio thread: no allocation, no locks, no system calls; as runBandLoop.
-    void run(SignalState& state, const ActiveBands& bands, const float* in0, const float* in1, float* out0,
-             float* out1, int32_t frames, OutputMode mode);
+    void run(SignalState& state, const ActiveBands& bands, const float* in0, const float* in1, float* out0, float* out1,
+             int32_t frames, OutputMode mode);
 
 private:
     KernelPath kernel;

@@ -61,8 +61,8 @@ AllpassCoefficients designSection(double angle, double zeta)
     }
     const double k = portable::tan(angle);
     const double g = 1.0 / ((2.0 * k * zeta + 1.0) + k * k);
-    return insideStableTriangle({static_cast<float>((2.0 * k * k - 2.0) * g),
-                                 static_cast<float>(((1.0 - 2.0 * k * zeta) + k * k) * g)});
+    return insideStableTriangle(
+        {static_cast<float>((2.0 * k * k - 2.0) * g), static_cast<float>(((1.0 - 2.0 * k * zeta) + k * k) * g)});
 }
 
 }  // namespace

@@ -23,10 +23,7 @@ struct CoefficientTables {
     AllpassCoefficients upperTable[kGridPoints];
     AllpassCoefficients lowerTable[kGridPoints];
 
-    BandCoefficients at(int32_t gridIndex) const
-    {
-        return {upperTable[gridIndex], lowerTable[gridIndex]};
-    }
+    BandCoefficients at(int32_t gridIndex) const { return {upperTable[gridIndex], lowerTable[gridIndex]}; }
 };
 
 // The highest rate the tables are designed for: four times 768 kHz, the

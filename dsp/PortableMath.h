@@ -111,8 +111,8 @@ inline double powerOfTen(double x)
     constexpr double kLn10High = 2.302585092994046;       // nearest double to ln 10
     constexpr double kLn10Low = -2.1707562233822494e-16;  // ln 10 - kLn10High
     constexpr double kLn2 = 0.6931471805599453;
-    constexpr double kLn2High = 0.6931471806019545;       // ln 2 to 32 bits: k * this is exact
-    constexpr double kLn2Low = -4.2009150726810846e-11;   // ln 2 - kLn2High
+    constexpr double kLn2High = 0.6931471806019545;      // ln 2 to 32 bits: k * this is exact
+    constexpr double kLn2Low = -4.2009150726810846e-11;  // ln 2 - kLn2High
 
     // t = x * ln 10 as high + low.
     const Pair t = twoProduct(x, kLn10High);

@@ -33,11 +33,19 @@ enum BitmapId : int32_t {
 };
 
 // The shared artwork, in the order it is loaded; index into VocoderPlugin::bitmaps.
-constexpr std::array<int32_t, 9> kSharedBitmaps = {kTrackBitmap,       kSynHandleBitmap, kPanKnobBitmap,
-                                                   kAnaKnobBitmap,     kSeparatorBitmap, kRowLabelBitmap,
-                                                   kVolumeHandleBitmap, kLedBitmap,      kRockerBitmap};
+constexpr std::array<int32_t, 9> kSharedBitmaps = {kTrackBitmap,        kSynHandleBitmap, kPanKnobBitmap,
+                                                   kAnaKnobBitmap,      kSeparatorBitmap, kRowLabelBitmap,
+                                                   kVolumeHandleBitmap, kLedBitmap,       kRockerBitmap};
 enum SharedBitmap : int32_t {
-    kTrack = 0, kSynHandle, kPanKnob, kAnaKnob, kSeparator, kRowLabel, kVolumeHandle, kLed, kRocker,
+    kTrack = 0,
+    kSynHandle,
+    kPanKnob,
+    kAnaKnob,
+    kSeparator,
+    kRowLabel,
+    kVolumeHandle,
+    kLed,
+    kRocker,
 };
 
 // Slots of the top container beyond the 5 x 24 band controls (slot 24 * group + band).

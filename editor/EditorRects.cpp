@@ -5,7 +5,7 @@
 namespace editor {
 namespace {
 
-constexpr int32_t kColumnLeft = 20;   // 24 band columns of 32 pixels from x 20 to 788
+constexpr int32_t kColumnLeft = 20;  // 24 band columns of 32 pixels from x 20 to 788
 constexpr int32_t kColumnWidth = 32;
 
 // Top and bottom of each band control row, by group.
@@ -33,8 +33,8 @@ constexpr std::array<gui::ChildRect, kSlotCount> buildRects()
     for (int32_t group = 0; group < core::kGroupCount; ++group) {
         for (int32_t band = 0; band < dsp::kBands; ++band) {
             const int32_t left = kColumnLeft + kColumnWidth * band;
-            rects[static_cast<size_t>(core::parameterIndex(group, band))] = {left, kRowTop[group],
-                                                                             left + kColumnWidth, kRowBottom[group]};
+            rects[static_cast<size_t>(core::parameterIndex(group, band))] = {left, kRowTop[group], left + kColumnWidth,
+                                                                             kRowBottom[group]};
         }
     }
     for (size_t i = 0; i < kOtherRows.size(); ++i) {

@@ -5,7 +5,6 @@
 #include "gui/Bitmap.h"
 #include "gui/widgets/TextLine.h"
 
-
 namespace editor {
 
 EditorView::EditorView(Controller& controllerIn, const WindowSystem& system)

@@ -35,8 +35,8 @@ namespace {
     std::abort();
 }
 
-const int32_t kEdges[] = {INT_MIN, INT_MIN + 1, -65536, -1000, -2, -1, 0, 1, 789, 790, 791, 549, 550,
-                          1099, 1100, 1579, 1580, 32767, 32768, 65535, INT_MAX - 1, INT_MAX};
+const int32_t kEdges[] = {INT_MIN, INT_MIN + 1, -65536, -1000, -2,   -1,   0,     1,     789,   790,         791,
+                          549,     550,         1099,   1100,  1579, 1580, 32767, 32768, 65535, INT_MAX - 1, INT_MAX};
 
 // Mostly inside the 790 x 550 editor where the controls are, sometimes on or
 // far beyond its edges.
@@ -125,9 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto raster = [&]() -> gui::RasterContext& { return view.getScale() == 2 ? rasterAtTwo : rasterAtOne; };
     for (int step = 0; step < 512 && in.remaining_bytes() > 0; ++step) {
         switch (in.ConsumeIntegralInRange(0, 15)) {
-        case 0:
-            effect->setParameter(effect, in.ConsumeIntegralInRange(-2, 121), pickValue(in));
-            break;
+        case 0: effect->setParameter(effect, in.ConsumeIntegralInRange(-2, 121), pickValue(in)); break;
         case 1: {
             // A control's report as the bridge receives it, under any id.
             const int32_t id = in.ConsumeBool() ? in.ConsumeIntegralInRange(-2, 170) : in.ConsumeIntegral<int32_t>();
@@ -145,12 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 3: effect->dispatcher(effect, vst::effEditIdle, 0, 0, nullptr, 0.0f); break;
         case 4:
             // The host's scale request, with any factor (NaN, negative, huge).
-            effect->dispatcher(effect, vst::effVendorSpecific, vst::kVendorScaleIndex, vst::kVendorScaleValue,
-                               nullptr, pickValue(in) * 4.0f);
+            effect->dispatcher(effect, vst::effVendorSpecific, vst::kVendorScaleIndex, vst::kVendorScaleValue, nullptr,
+                               pickValue(in) * 4.0f);
             break;
         default: {
-            const int32_t type = in.ConsumeIntegralInRange(0, 9) == 0 ? in.ConsumeIntegral<int32_t>()
-                                                                        : in.ConsumeIntegralInRange(0, 11);
+            const int32_t type =
+                in.ConsumeIntegralInRange(0, 9) == 0 ? in.ConsumeIntegral<int32_t>() : in.ConsumeIntegralInRange(0, 11);
             const int32_t x = pickCoordinate(in, editor::kEditorWidth * view.getScale());
             const int32_t y = pickCoordinate(in, editor::kEditorHeight * view.getScale());
             view.pointerEvent(type, x, y);

@@ -30,13 +30,33 @@ using hostcontract::PointerUse;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const float kSpecialFloats[] = {
-    0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 2.0f, FLT_MAX, -FLT_MAX, FLT_MIN, -FLT_MIN, 1.0e-45f, -1.0e-45f,
-    1.0e-40f, kInf, -kInf, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
-    0.999999f, 1.000001f, 1.0e30f, -1.0e30f, 0.005f, 0.995f,
+    0.0f,
+    -0.0f,
+    1.0f,
+    -1.0f,
+    0.5f,
+    2.0f,
+    FLT_MAX,
+    -FLT_MAX,
+    FLT_MIN,
+    -FLT_MIN,
+    1.0e-45f,
+    -1.0e-45f,
+    1.0e-40f,
+    kInf,
+    -kInf,
+    std::numeric_limits<float>::quiet_NaN(),
+    -std::numeric_limits<float>::quiet_NaN(),
+    0.999999f,
+    1.000001f,
+    1.0e30f,
+    -1.0e30f,
+    0.005f,
+    0.995f,
 };
-const float kRates[] = {8000.0f, 11025.0f, 22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f,
-                        44123.45f, 1.0f, 0.0f, -44100.0f, 1.0e9f, 1.0e-30f, kInf,
-                        std::numeric_limits<float>::quiet_NaN()};
+const float kRates[] = {
+    8000.0f,   11025.0f, 22050.0f, 44100.0f,  48000.0f, 96000.0f, 192000.0f, 384000.0f,
+    44123.45f, 1.0f,     0.0f,     -44100.0f, 1.0e9f,   1.0e-30f, kInf,      std::numeric_limits<float>::quiet_NaN()};
 const int32_t kSpecialInts[] = {0, 1, -1, 119, 120, 121, 200, INT_MIN, INT_MAX, 255, 256, 65535, -65536};
 
 float pickFloat(FuzzedDataProvider& in)

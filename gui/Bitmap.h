@@ -22,8 +22,7 @@ public:
     explicit Bitmap(int32_t resourceId);
     // A bitmap made from pixels, 0x00RRGGBB, top row first (tests and tools);
     // twinPixelsIn, if given, is its scale-2 twin of 2 width x 2 height pixels.
-    Bitmap(int32_t widthIn, int32_t heightIn, const uint32_t* pixelsIn,
-           const uint32_t* twinPixelsIn = nullptr);
+    Bitmap(int32_t widthIn, int32_t heightIn, const uint32_t* pixelsIn, const uint32_t* twinPixelsIn = nullptr);
     // Releases the memory contexts first and the bitmaps second.
     ~Bitmap();
     Bitmap(const Bitmap&) = delete;
@@ -31,8 +30,8 @@ public:
 
     // GUI thread: copies the width x height rectangle at (srcX, srcY) to (x, y)
     // of the device context, unclipped and unchecked; all in scale-1 pixels.
-    int32_t copyTo(DeviceContext& dc, int32_t x, int32_t y, int32_t copyWidth, int32_t copyHeight,
-                   int32_t srcX, int32_t srcY) const;
+    int32_t copyTo(DeviceContext& dc, int32_t x, int32_t y, int32_t copyWidth, int32_t copyHeight, int32_t srcX,
+                   int32_t srcY) const;
     // The scale-1 size.
     void getSize(int32_t& widthOut, int32_t& heightOut) const;
 
@@ -72,7 +71,7 @@ private:
 
     int32_t width = 0;
     int32_t height = 0;
-    int32_t id = 0;  // 0 for a bitmap made from pixels
+    int32_t id = 0;                // 0 for a bitmap made from pixels
     void* bitmapHandle = nullptr;  // HBITMAP on Windows
     void* memoryDc = nullptr;      // HDC on Windows
     mutable std::vector<uint32_t> pixelData;

@@ -10,8 +10,8 @@ constexpr int64_t kMaxSide = 16384;
 
 uint32_t readU32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 uint16_t readU16(const uint8_t* p)
@@ -29,8 +29,7 @@ uint32_t rgb(uint8_t r, uint8_t g, uint8_t b)
 bool decodeBmp(const uint8_t* data, std::size_t size, DecodedImage& image)
 {
     image = DecodedImage{};
-    if (data == nullptr || size < kFileHeaderBytes + kInfoHeaderBytes || data[0] != 'B' ||
-        data[1] != 'M') {
+    if (data == nullptr || size < kFileHeaderBytes + kInfoHeaderBytes || data[0] != 'B' || data[1] != 'M') {
         return false;
     }
     const uint32_t pixelOffset = readU32(data + 10);
@@ -48,8 +47,8 @@ bool decodeBmp(const uint8_t* data, std::size_t size, DecodedImage& image)
     // Compression 0 is plain pixels; 3 (bit fields) is accepted for 32-bit
     // files whose masks are the usual 8-8-8 layout, which is all writers use.
     const bool plain = compression == 0 || (compression == 3 && bitsPerPixel == 32);
-    if (infoSize < kInfoHeaderBytes || planes != 1 || !plain || width <= 0 || height <= 0 ||
-        width > kMaxSide || height > kMaxSide) {
+    if (infoSize < kInfoHeaderBytes || planes != 1 || !plain || width <= 0 || height <= 0 || width > kMaxSide ||
+        height > kMaxSide) {
         return false;
     }
     if (bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32) {

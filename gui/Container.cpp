@@ -85,8 +85,7 @@ bool Container::isDirty(int32_t slot) const
     return validSlot(slot) && slots[slot].dirty.load(std::memory_order_acquire);
 }
 
-void Container::attach(ChildListener* parentIn, int32_t indexIn, int32_t widthIn,
-                       int32_t heightIn)
+void Container::attach(ChildListener* parentIn, int32_t indexIn, int32_t widthIn, int32_t heightIn)
 {
     Widget::attach(parentIn, indexIn, widthIn, heightIn);
     layout();
@@ -226,9 +225,7 @@ void Container::onEvent(int32_t type, int32_t x, int32_t y)
     case LeftDoubleClick:
     case RightUp:
     case RightDown:
-    case RightDoubleClick:
-        send(hit, type, x, y);
-        break;
+    case RightDoubleClick: send(hit, type, x, y); break;
     case MouseMove:
     case Enter:
         if (hit >= 0 && hit == hovered) {
@@ -245,8 +242,7 @@ void Container::onEvent(int32_t type, int32_t x, int32_t y)
             hovered = -1;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -44,8 +44,7 @@ public:
     // Background, then every visible child.
     void drawAll(DeviceContext& dc) override;
     // Lays out, attaches every child to this container and resets tracking.
-    void attach(ChildListener* parentIn, int32_t indexIn, int32_t widthIn,
-                int32_t heightIn) override;
+    void attach(ChildListener* parentIn, int32_t indexIn, int32_t widthIn, int32_t heightIn) override;
 
     // Each component is used as its low 8 bits.
     virtual void setBackgroundColor(int32_t r, int32_t g, int32_t b);

@@ -38,8 +38,8 @@ public:
     // (x, y). The rectangle is passed on unchanged: pixels it names outside the
     // bitmap are whatever the platform's copy makes of them. Returns the
     // platform's success value.
-    virtual int32_t copyBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t width,
-                               int32_t height, int32_t srcX, int32_t srcY) = 0;
+    virtual int32_t copyBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
+                               int32_t srcY) = 0;
     virtual void fillRect(const Rect& rect, const SolidBrush& brush) = 0;
     // Absolute, not added to the current origin.
     virtual void setViewportOrigin(int32_t x, int32_t y) = 0;

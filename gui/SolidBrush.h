@@ -25,8 +25,7 @@ public:
     // The raster's pixel format, 0x00RRGGBB.
     uint32_t pixel() const
     {
-        return ((colourValue & 0xFFu) << 16) | (colourValue & 0xFF00u) |
-               ((colourValue >> 16) & 0xFFu);
+        return ((colourValue & 0xFFu) << 16) | (colourValue & 0xFF00u) | ((colourValue >> 16) & 0xFFu);
     }
     // HBRUSH on Windows; null elsewhere.
     void* handle() const { return nativeBrush; }

@@ -53,8 +53,7 @@ void TopContainer::layout()
         s.placement = {h.start, v.start, h.end, v.end};
         s.childWidth = h.end - h.start;
         s.childHeight = v.end - v.start;
-        s.visible = !(s.childWidth == 0 || h.start >= width || s.childHeight == 0 ||
-                      v.start >= height);
+        s.visible = !(s.childWidth == 0 || h.start >= width || s.childHeight == 0 || v.start >= height);
     }
 }
 

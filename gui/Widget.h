@@ -98,8 +98,7 @@ public:
     // has moved the origin to the widget's top-left corner.
     virtual void draw(DeviceContext& dc);
     virtual void drawAll(DeviceContext& dc);
-    virtual void attach(ChildListener* parentIn, int32_t indexIn, int32_t widthIn,
-                        int32_t heightIn);
+    virtual void attach(ChildListener* parentIn, int32_t indexIn, int32_t widthIn, int32_t heightIn);
     // 0: the widget does not follow drags; any other value: it does.
     virtual int32_t dragMode() const;
     virtual void setOwning(bool flag);

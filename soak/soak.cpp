@@ -65,8 +65,9 @@ uint32_t nextRandom(uint32_t& x)
     return x;
 }
 
-const float kValues[] = {0.0f, 1.0f, 0.5f, 0.25f, std::numeric_limits<float>::quiet_NaN(),
-                         std::numeric_limits<float>::infinity(), -1.0f, 2.0f, 1.0e-45f, 0.999f};
+const float kValues[] = {
+    0.0f,  1.0f, 0.5f,     0.25f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+    -1.0f, 2.0f, 1.0e-45f, 0.999f};
 const float kRates[] = {44100.0f, 48000.0f, 8000.0f, 11025.0f, 22050.0f, 96000.0f, 192000.0f, 384000.0f, 44123.45f};
 
 class Session {
@@ -110,8 +111,8 @@ public:
         } else if (editorOpen && nextRandom(x) % 16u == 0) {
             // The host's scale request while the window is open: whichever
             // thread serves the window next resizes it.
-            effect->dispatcher(effect, vst::effVendorSpecific, vst::kVendorScaleIndex, vst::kVendorScaleValue,
-                               nullptr, (x >> 8) % 2u == 0 ? 2.0f : 1.0f);
+            effect->dispatcher(effect, vst::effVendorSpecific, vst::kVendorScaleIndex, vst::kVendorScaleValue, nullptr,
+                               (x >> 8) % 2u == 0 ? 2.0f : 1.0f);
         } else if (hostWindow == 0) {
             vst::ERect* rect = nullptr;
             effect->dispatcher(effect, vst::effEditGetRect, 0, 0, &rect, 0.0f);
@@ -152,8 +153,8 @@ private:
     {
         for (uint32_t n = 0; !stop.load(std::memory_order_relaxed); ++n) {
             const int32_t index = static_cast<int32_t>(nextRandom(x) % 124u) - 2;
-            const float value = (x & 1u) ? kValues[(x >> 1) % std::size(kValues)]
-                                         : static_cast<float>(x >> 8) / 16777216.0f;
+            const float value =
+                (x & 1u) ? kValues[(x >> 1) % std::size(kValues)] : static_cast<float>(x >> 8) / 16777216.0f;
             effect->setParameter(effect, index, value);
             const float read = effect->getParameter(effect, index);
             if (!(read >= 0.0f && read <= 1.0f)) {
@@ -279,12 +280,11 @@ int main(int argc, char** argv)
     }
     const long growthKb = latePeakKb - earlyPeakKb;
     const bool flat = growthKb <= 16 * 1024;
-    std::printf("soak: %.0f s, %llu instances, %llu blocks, %llu parameter calls, %llu requests, %llu editor opens\n",
-                elapsed(), static_cast<unsigned long long>(instancesMade.load()),
-                static_cast<unsigned long long>(blocksProcessed.load()),
-                static_cast<unsigned long long>(parameterCalls.load()),
-                static_cast<unsigned long long>(dispatcherCalls.load()),
-                static_cast<unsigned long long>(editorOpens.load()));
+    std::printf(
+        "soak: %.0f s, %llu instances, %llu blocks, %llu parameter calls, %llu requests, %llu editor opens\n",
+        elapsed(), static_cast<unsigned long long>(instancesMade.load()),
+        static_cast<unsigned long long>(blocksProcessed.load()), static_cast<unsigned long long>(parameterCalls.load()),
+        static_cast<unsigned long long>(dispatcherCalls.load()), static_cast<unsigned long long>(editorOpens.load()));
     std::printf("soak: rss at start %ld kB, peak %ld kB, second tenth's peak %ld kB, last tenth's peak %ld kB "
                 "(growth %ld kB: %s)\n",
                 firstKb, peakKb, earlyPeakKb, latePeakKb, growthKb, flat ? "flat" : "GROWING");

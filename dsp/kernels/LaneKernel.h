@@ -104,13 +104,13 @@ VOCODER_LANE_INLINE void stepLanes(BandLanes& w, int32_t o, int32_t n, const Fra
     using D = typename T::D;
     constexpr int Q = 1 - P;
     F upper[G], lower[G];
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
         const int32_t i = o + g * T::W;
         section<T>(ana, &w.anaState.upperY[P][i], &w.anaState.upperY[Q][i], &w.anaCoefs.upperA1[i],
                    &w.anaCoefs.upperA2[i], upper[g]);
     }
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
         const int32_t i = o + g * T::W;
         section<T>(ana, &w.anaState.lowerY[P][i], &w.anaState.lowerY[Q][i], &w.anaCoefs.lowerA1[i],
@@ -119,7 +119,7 @@ VOCODER_LANE_INLINE void stepLanes(BandLanes& w, int32_t o, int32_t n, const Fra
     const F release = T::set1F(k.release);
     const D attack = T::set1(k.attack);
     D envelope[G];
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
         const int32_t i = o + g * T::W;
         F peak = T::loadF(&w.peak[i]);
@@ -130,13 +130,13 @@ VOCODER_LANE_INLINE void stepLanes(BandLanes& w, int32_t o, int32_t n, const Fra
     }
     F unused;
     D sU[G];
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
         const int32_t i = o + g * T::W;
         sU[g] = section<T>(syn, &w.synState.upperY[P][i], &w.synState.upperY[Q][i], &w.synCoefs.upperA1[i],
                            &w.synCoefs.upperA2[i], unused);
     }
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
         const int32_t i = o + g * T::W;
         const D sL = section<T>(syn, &w.synState.lowerY[P][i], &w.synState.lowerY[Q][i], &w.synCoefs.lowerA1[i],
@@ -242,8 +242,12 @@ VOCODER_LANE_INLINE void stepFrame(BandLanes& w, int32_t n, const LanePlan& plan
     }
     switch (plan.tailKind) {
     case 1: stepLanes<P, Wide, 1>(w, plan.tailOffset, n, ana, syn, k); break;
-    case 2: stepLanes<P, Mid, 1>(w, plan.tailOffset, n, frameInputs<Mid>(w.anaX, n), frameInputs<Mid>(w.synX, n), k); break;
-    case 3: stepLanes<P, Small, 1>(w, plan.tailOffset, n, frameInputs<Small>(w.anaX, n), frameInputs<Small>(w.synX, n), k); break;
+    case 2:
+        stepLanes<P, Mid, 1>(w, plan.tailOffset, n, frameInputs<Mid>(w.anaX, n), frameInputs<Mid>(w.synX, n), k);
+        break;
+    case 3:
+        stepLanes<P, Small, 1>(w, plan.tailOffset, n, frameInputs<Small>(w.anaX, n), frameInputs<Small>(w.synX, n), k);
+        break;
     default: break;
     }
 }
@@ -283,21 +287,21 @@ VOCODER_LANE_INLINE void sumBands(BandLanes& w, int32_t n)
 {
     using D = typename T::D;
     D left[C], right[C];
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int c = 0; c < C; ++c) {
         left[c] = right[c] = T::set1(0.0);
     }
     for (int32_t b = 0; b < w.count; ++b) {
         const D gainLeft = T::set1(w.gainLeft[b]);
         const D gainRight = T::set1(w.gainRight[b]);
-        #pragma GCC unroll 8
+#pragma GCC unroll 8
         for (int c = 0; c < C; ++c) {
             const D v = T::widen(T::loadF(&w.laneOut[b][n + c * T::W]));
             left[c] = T::widen(T::narrow(T::add(T::mul(v, gainLeft), left[c])));
             right[c] = T::widen(T::narrow(T::add(T::mul(v, gainRight), right[c])));
         }
     }
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int c = 0; c < C; ++c) {
         T::storeF(&w.sumLeft[n + c * T::W], T::narrow(left[c]));
         T::storeF(&w.sumRight[n + c * T::W], T::narrow(right[c]));

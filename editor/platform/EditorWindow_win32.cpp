@@ -62,9 +62,7 @@ LRESULT handleMessage(EditorSurface& editor, HWND hwnd, UINT message, WPARAM wPa
     const int32_t x = pointerX(lParam);
     const int32_t y = pointerY(lParam);
     switch (message) {
-    case WM_SIZE:
-        editor.resized(x, y);
-        return 0;
+    case WM_SIZE: editor.resized(x, y); return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         if (HDC dc = BeginPaint(hwnd, &paint)) {
@@ -74,9 +72,7 @@ LRESULT handleMessage(EditorSurface& editor, HWND hwnd, UINT message, WPARAM wPa
         }
         return 0;
     }
-    case WM_MOUSEMOVE:
-        editor.pointerEvent((wParam & MK_LBUTTON) != 0 ? gui::Drag : gui::MouseMove, x, y);
-        return 0;
+    case WM_MOUSEMOVE: editor.pointerEvent((wParam & MK_LBUTTON) != 0 ? gui::Drag : gui::MouseMove, x, y); return 0;
     case WM_LBUTTONDOWN:
         SetCapture(hwnd);
         editor.pointerEvent(gui::LeftDown, x, y);
@@ -85,18 +81,10 @@ LRESULT handleMessage(EditorSurface& editor, HWND hwnd, UINT message, WPARAM wPa
         ReleaseCapture();
         editor.pointerEvent(gui::LeftUp, x, y);
         return 0;
-    case WM_LBUTTONDBLCLK:
-        editor.pointerEvent(gui::LeftDoubleClick, x, y);
-        return 0;
-    case WM_RBUTTONDOWN:
-        editor.pointerEvent(gui::RightDown, x, y);
-        return 0;
-    case WM_RBUTTONUP:
-        editor.pointerEvent(gui::RightUp, x, y);
-        return 0;
-    case WM_RBUTTONDBLCLK:
-        editor.pointerEvent(gui::RightDoubleClick, x, y);
-        return 0;
+    case WM_LBUTTONDBLCLK: editor.pointerEvent(gui::LeftDoubleClick, x, y); return 0;
+    case WM_RBUTTONDOWN: editor.pointerEvent(gui::RightDown, x, y); return 0;
+    case WM_RBUTTONUP: editor.pointerEvent(gui::RightUp, x, y); return 0;
+    case WM_RBUTTONDBLCLK: editor.pointerEvent(gui::RightDoubleClick, x, y); return 0;
     case kRedrawMessage:
         // Without a device context the request stays pending, so no further
         // one is posted until a system paint succeeds.
@@ -106,8 +94,7 @@ LRESULT handleMessage(EditorSurface& editor, HWND hwnd, UINT message, WPARAM wPa
             ReleaseDC(hwnd, dc);
         }
         return 0;
-    default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+    default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
 
@@ -134,8 +121,7 @@ public:
     // window with its parent, and the number may since name another window.
     ~Win32Window() override
     {
-        if (!IsWindow(hwnd) ||
-            GetWindowLongPtrA(hwnd, GWLP_USERDATA) != reinterpret_cast<LONG_PTR>(&editor)) {
+        if (!IsWindow(hwnd) || GetWindowLongPtrA(hwnd, GWLP_USERDATA) != reinterpret_cast<LONG_PTR>(&editor)) {
             return;
         }
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
@@ -169,8 +155,7 @@ private:
 std::unique_ptr<EditorWindow> createWindow(EditorSurface& editor, void* parent, const WindowOptions&)
 {
     HWND hwnd = CreateWindowExA(0, kClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, editor.getDeviceWidth(),
-                                editor.getDeviceHeight(), static_cast<HWND>(parent), nullptr, moduleHandle(),
-                                nullptr);
+                                editor.getDeviceHeight(), static_cast<HWND>(parent), nullptr, moduleHandle(), nullptr);
     if (hwnd == nullptr) {
         return nullptr;
     }

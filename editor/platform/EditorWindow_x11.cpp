@@ -78,8 +78,7 @@ constexpr long kXembedMapped = 1;
 
 int64_t nowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -155,8 +154,8 @@ public:
     // Device pixels, drawn at scaleIn.
     TrackedRaster(int32_t widthIn, int32_t heightIn, int32_t scaleIn) : RasterContext(widthIn, heightIn, 0, scaleIn) {}
 
-    int32_t copyBitmap(const gui::Bitmap& source, int32_t x, int32_t y, int32_t copyWidth,
-                       int32_t copyHeight, int32_t srcX, int32_t srcY) override
+    int32_t copyBitmap(const gui::Bitmap& source, int32_t x, int32_t y, int32_t copyWidth, int32_t copyHeight,
+                       int32_t srcX, int32_t srcY) override
     {
         touch(x, y, static_cast<int64_t>(x) + copyWidth, static_cast<int64_t>(y) + copyHeight);
         return RasterContext::copyBitmap(source, x, y, copyWidth, copyHeight, srcX, srcY);
@@ -181,9 +180,7 @@ private:
     // into it lands on (scaled, moved by the origin, cut to the buffer).
     void touch(int64_t left, int64_t top, int64_t right, int64_t bottom)
     {
-        auto limit = [](int64_t v) {
-            return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-        };
+        auto limit = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
         const gui::Rect r = toBuffer({limit(left), limit(top), limit(right), limit(bottom)});
         if (r.left >= r.right || r.top >= r.bottom) {
             return;
@@ -311,8 +308,7 @@ bool X11Window::build(Window parent)
         XWindowAttributes parentAttributes{};
         XVisualInfo info{};
         if (XGetWindowAttributes(display, parent, &parentAttributes) != 0 &&
-            XMatchVisualInfo(display, XScreenNumberOfScreen(parentAttributes.screen), 24, TrueColor,
-                             &info) != 0 &&
+            XMatchVisualInfo(display, XScreenNumberOfScreen(parentAttributes.screen), 24, TrueColor, &info) != 0 &&
             info.red_mask == 0xFF0000 && info.green_mask == 0x00FF00 && info.blue_mask == 0x0000FF) {
             visual = info.visual;
             depth = info.depth;
@@ -328,8 +324,8 @@ bool X11Window::build(Window parent)
                 mask |= CWColormap;
             }
             window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(std::max(deviceWidth, 1)),
-                                   static_cast<unsigned>(std::max(deviceHeight, 1)), 0, depth,
-                                   InputOutput, visual, mask, &attributes);
+                                   static_cast<unsigned>(std::max(deviceHeight, 1)), 0, depth, InputOutput, visual,
+                                   mask, &attributes);
             const Atom xembedInfo = XInternAtom(display, "_XEMBED_INFO", False);
             long xembed[2] = {kXembedVersion, kXembedMapped};
             XChangeProperty(display, window, xembedInfo, xembedInfo, 32, PropModeReplace,
@@ -518,12 +514,8 @@ void X11Window::dispatch(const XEvent& event)
             paintAll();
         }
         break;
-    case ButtonPress:
-        pressed(event.xbutton);
-        break;
-    case ButtonRelease:
-        released(event.xbutton);
-        break;
+    case ButtonPress: pressed(event.xbutton); break;
+    case ButtonRelease: released(event.xbutton); break;
     case MotionNotify:
         queuePointerEvent((event.xmotion.state & Button1Mask) != 0 ? gui::Drag : gui::MouseMove, event.xmotion.x,
                           event.xmotion.y);
@@ -539,8 +531,7 @@ void X11Window::dispatch(const XEvent& event)
             grabbed = false;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -548,8 +539,8 @@ void X11Window::pressed(const XButtonEvent& event)
 {
     if (event.button == Button1) {
         const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-        grabbed = XGrabPointer(display, window, False, mask, GrabModeAsync, GrabModeAsync, None, None,
-                               event.time) == GrabSuccess;
+        grabbed = XGrabPointer(display, window, False, mask, GrabModeAsync, GrabModeAsync, None, None, event.time) ==
+                  GrabSuccess;
         queuePointerEvent(gui::LeftDown, event.x, event.y);
     } else if (event.button == Button3) {
         // The server grabs the pointer for any press; a right press keeps none.
@@ -610,8 +601,7 @@ void X11Window::makeImage()
     // TrueColor ZPixmap of 32 bits a pixel; Xlib swaps for the server if needed.
     char* data = reinterpret_cast<char*>(const_cast<uint32_t*>(raster->pixels()));
     image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, data,
-                         static_cast<unsigned>(raster->getWidth()), static_cast<unsigned>(raster->getHeight()),
-                         32, 0);
+                         static_cast<unsigned>(raster->getWidth()), static_cast<unsigned>(raster->getHeight()), 32, 0);
     if (image != nullptr) {
         image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
         XInitImage(image);

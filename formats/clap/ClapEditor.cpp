@@ -12,7 +12,7 @@ namespace {
 
 #if defined(_WIN32)
 constexpr const char* kWindowApi = clap::kWindowApiWin32;
-constexpr bool kServedByHostLoop = false; // the window's messages come through the host's own loop
+constexpr bool kServedByHostLoop = false;  // the window's messages come through the host's own loop
 #else
 constexpr const char* kWindowApi = clap::kWindowApiX11;
 constexpr bool kServedByHostLoop = true;
@@ -61,7 +61,7 @@ bool guiGetSize(const clap::Plugin* p, uint32_t* width, uint32_t* height)
 }
 bool guiCanResize(const clap::Plugin*)
 {
-    return false; // the artwork has one size
+    return false;  // the artwork has one size
 }
 bool guiResizeHints(const clap::Plugin*, clap::GuiResizeHints*)
 {
@@ -84,7 +84,7 @@ bool guiSetParent(const clap::Plugin* p, const clap::Window* window)
 }
 bool guiSetTransient(const clap::Plugin*, const clap::Window*)
 {
-    return false; // embedded only: there is no floating window to keep above another
+    return false;  // embedded only: there is no floating window to keep above another
 }
 void guiSuggestTitle(const clap::Plugin*, const char*) {}
 bool guiShow(const clap::Plugin* p)
@@ -97,10 +97,9 @@ bool guiHide(const clap::Plugin* p)
     ClapEditor* e = editorOf(p);
     return e != nullptr && e->hide();
 }
-const clap::PluginGui kGui = {guiIsApiSupported, guiPreferredApi, guiCreate,    guiDestroy,
-                              guiSetScale,       guiGetSize,      guiCanResize, guiResizeHints,
-                              guiAdjustSize,     guiSetSize,      guiSetParent, guiSetTransient,
-                              guiSuggestTitle,   guiShow,         guiHide};
+const clap::PluginGui kGui = {guiIsApiSupported, guiPreferredApi, guiCreate,       guiDestroy,    guiSetScale,
+                              guiGetSize,        guiCanResize,    guiResizeHints,  guiAdjustSize, guiSetSize,
+                              guiSetParent,      guiSetTransient, guiSuggestTitle, guiShow,       guiHide};
 
 void timerFired(const clap::Plugin* p, clap::Id timerId)
 {
@@ -118,17 +117,15 @@ void fdReady(const clap::Plugin* p, int fd, uint32_t flags)
 }
 const clap::PluginPosixFdSupport kPosixFdSupport = {fdReady};
 
-} // namespace
+}  // namespace
 
 ClapEditor::ClapEditor(ClapVocoder& owner) : plugin(owner)
 {
     editor::acquireWindowClass();
     const clap::Host* host = plugin.clapHost();
     if (kServedByHostLoop && host != nullptr && host->getExtension != nullptr) {
-        timers = static_cast<const clap::HostTimerSupport*>(
-            host->getExtension(host, clap::kExtTimerSupport));
-        fds = static_cast<const clap::HostPosixFdSupport*>(
-            host->getExtension(host, clap::kExtPosixFdSupport));
+        timers = static_cast<const clap::HostTimerSupport*>(host->getExtension(host, clap::kExtTimerSupport));
+        fds = static_cast<const clap::HostPosixFdSupport*>(host->getExtension(host, clap::kExtPosixFdSupport));
     }
 }
 
@@ -277,8 +274,7 @@ bool ClapEditor::setParent(const clap::Window* window)
     if (!mainThread("clap_plugin_gui.set_parent off the main thread")) {
         return false;
     }
-    if (view == nullptr || window == nullptr || window->api == nullptr ||
-        std::strcmp(window->api, kWindowApi) != 0) {
+    if (view == nullptr || window == nullptr || window->api == nullptr || std::strcmp(window->api, kWindowApi) != 0) {
         return false;
     }
 #if defined(_WIN32)
@@ -311,8 +307,7 @@ bool ClapEditor::setParent(const clap::Window* window)
         view->setVisible(false);
     }
     const int fd = view->connectionFd();
-    if (fd >= 0 && fds != nullptr && fds->registerFd != nullptr &&
-        fds->registerFd(host, fd, clap::PosixFdRead)) {
+    if (fd >= 0 && fds != nullptr && fds->registerFd != nullptr && fds->registerFd(host, fd, clap::PosixFdRead)) {
         watchedFd = fd;
     }
     return true;
@@ -396,4 +391,4 @@ int32_t ClapEditor::lastChangedBand() const
     return plugin.vocoderEngine().lastChangedBand();
 }
 
-} // namespace clapface
+}  // namespace clapface

@@ -18,7 +18,7 @@ namespace clapface {
 class ClapVocoder;
 
 class ClapEditor final : public editor::Controller {
-  public:
+public:
     // Main thread, in the plug-in's init: the host's run-loop extensions.
     explicit ClapEditor(ClapVocoder& plugin);
     ~ClapEditor();
@@ -51,7 +51,7 @@ class ClapEditor final : public editor::Controller {
     uint32_t changeCount() const override;
     int32_t lastChangedBand() const override;
 
-  private:
+private:
     // Main thread: stops the host serving the window, then closes it.
     void closeWindow();
     bool mainThread(const char* message) const;
@@ -65,4 +65,4 @@ class ClapEditor final : public editor::Controller {
     bool visible = false;
 };
 
-} // namespace clapface
+}  // namespace clapface

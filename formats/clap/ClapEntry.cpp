@@ -32,8 +32,7 @@ void entryDeinit()
 {
     int32_t count = initCount.load(std::memory_order_acquire);
     // A deinit without its init does nothing.
-    while (count > 0 &&
-           !initCount.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel)) {
+    while (count > 0 && !initCount.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel)) {
     }
 }
 
@@ -48,8 +47,7 @@ const clap::PluginDescriptor* factoryDescriptor(const clap::PluginFactory*, uint
 }
 
 // Main thread. The plug-in calls nothing of the host before its init.
-const clap::Plugin* factoryCreate(const clap::PluginFactory*, const clap::Host* host,
-                                  const char* pluginId)
+const clap::Plugin* factoryCreate(const clap::PluginFactory*, const clap::Host* host, const char* pluginId)
 {
     if (initCount.load(std::memory_order_acquire) <= 0 || host == nullptr || pluginId == nullptr ||
         std::strcmp(pluginId, clapface::vocoderDescriptor().id) != 0) {
@@ -73,7 +71,7 @@ const void* entryFactory(const char* factoryId)
     return &kFactory;
 }
 
-} // namespace
+}  // namespace
 
-extern "C" VOCODER_CLAP_EXPORT const clap::PluginEntry clap_entry = {clap::kVersion, entryInit,
-                                                                     entryDeinit, entryFactory};
+extern "C" VOCODER_CLAP_EXPORT const clap::PluginEntry clap_entry = {clap::kVersion, entryInit, entryDeinit,
+                                                                     entryFactory};

@@ -55,14 +55,13 @@ struct PluginDescriptor {
     const char* supportUrl;
     const char* version;
     const char* description;
-    const char* const* features; // null-terminated list
+    const char* const* features;  // null-terminated list
 };
 
 struct PluginFactory {
     uint32_t (*getPluginCount)(const PluginFactory* factory);
     const PluginDescriptor* (*getPluginDescriptor)(const PluginFactory* factory, uint32_t index);
-    const Plugin* (*createPlugin)(const PluginFactory* factory, const Host* host,
-                                  const char* pluginId);
+    const Plugin* (*createPlugin)(const PluginFactory* factory, const Host* host, const char* pluginId);
 };
 
 // --- the plug-in and the host ------------------------------------------------------
@@ -80,13 +79,12 @@ struct Plugin {
     void* pluginData;
     bool (*init)(const Plugin* plugin);
     void (*destroy)(const Plugin* plugin);
-    bool (*activate)(const Plugin* plugin, double sampleRate, uint32_t minFramesCount,
-                     uint32_t maxFramesCount);
+    bool (*activate)(const Plugin* plugin, double sampleRate, uint32_t minFramesCount, uint32_t maxFramesCount);
     void (*deactivate)(const Plugin* plugin);
     bool (*startProcessing)(const Plugin* plugin);
     void (*stopProcessing)(const Plugin* plugin);
     void (*reset)(const Plugin* plugin);
-    int32_t (*process)(const Plugin* plugin, const Process* process); // a ProcessStatus
+    int32_t (*process)(const Plugin* plugin, const Process* process);  // a ProcessStatus
     const void* (*getExtension)(const Plugin* plugin, const char* id);
     void (*onMainThread)(const Plugin* plugin);
 };
@@ -130,8 +128,8 @@ enum EventType : uint16_t {
 };
 
 struct EventHeader {
-    uint32_t size; // of the whole event, header included
-    uint32_t time; // frame offset in the block
+    uint32_t size;  // of the whole event, header included
+    uint32_t time;  // frame offset in the block
     uint16_t spaceId;
     uint16_t type;
     uint32_t flags;
@@ -174,7 +172,7 @@ struct AudioBuffer {
     uint64_t constantMask;
 };
 
-struct TransportEvent; // read by nothing here
+struct TransportEvent;  // read by nothing here
 
 struct Process {
     int64_t steadyTime;
@@ -277,8 +275,7 @@ struct PluginParams {
     uint32_t (*count)(const Plugin* plugin);
     bool (*getInfo)(const Plugin* plugin, uint32_t paramIndex, ParamInfo* info);
     bool (*getValue)(const Plugin* plugin, Id paramId, double* outValue);
-    bool (*valueToText)(const Plugin* plugin, Id paramId, double value, char* outBuffer,
-                        uint32_t outBufferCapacity);
+    bool (*valueToText)(const Plugin* plugin, Id paramId, double value, char* outBuffer, uint32_t outBufferCapacity);
     bool (*textToValue)(const Plugin* plugin, Id paramId, const char* text, double* outValue);
     void (*flush)(const Plugin* plugin, const InputEvents* in, const OutputEvents* out);
 };
@@ -331,7 +328,7 @@ struct PluginLatency {
 };
 
 struct PluginTail {
-    uint32_t (*get)(const Plugin* plugin); // frames; INT32_MAX or more is endless
+    uint32_t (*get)(const Plugin* plugin);  // frames; INT32_MAX or more is endless
 };
 
 // --- gui ---------------------------------------------------------------------------------------
@@ -346,8 +343,8 @@ struct Window {
     const char* api;
     union {
         void* cocoa;
-        unsigned long x11; // an X window id
-        void* win32;       // an HWND
+        unsigned long x11;  // an X window id
+        void* win32;        // an HWND
         void* ptr;
     };
 };
@@ -455,13 +452,11 @@ static_assert(alignof(double) == 8 || kPtr == 8, "doubles 8-aligned inside struc
 static_assert(sizeof(Version) == 12, "Version");
 static_assert(sizeof(PluginEntry) == 12 + 3 * kPtr + (kPtr == 8 ? 4 : 0), "PluginEntry");
 static_assert(offsetof(PluginEntry, init) == (kPtr == 8 ? 16 : 12), "PluginEntry::init");
-static_assert(offsetof(PluginEntry, getFactory) == (kPtr == 8 ? 32 : 20),
-              "PluginEntry::getFactory");
+static_assert(offsetof(PluginEntry, getFactory) == (kPtr == 8 ? 32 : 20), "PluginEntry::getFactory");
 
 static_assert(sizeof(PluginDescriptor) == (kPtr == 8 ? 88 : 48), "PluginDescriptor");
 static_assert(offsetof(PluginDescriptor, id) == (kPtr == 8 ? 16 : 12), "PluginDescriptor::id");
-static_assert(offsetof(PluginDescriptor, features) == (kPtr == 8 ? 80 : 44),
-              "PluginDescriptor::features");
+static_assert(offsetof(PluginDescriptor, features) == (kPtr == 8 ? 80 : 44), "PluginDescriptor::features");
 static_assert(sizeof(PluginFactory) == 3 * kPtr, "PluginFactory");
 
 static_assert(sizeof(Plugin) == 12 * kPtr, "Plugin");
@@ -480,10 +475,8 @@ static_assert(offsetof(EventHeader, time) == 4 && offsetof(EventHeader, spaceId)
               "EventHeader fields");
 static_assert(sizeof(ParamValueEvent) == (kPtr == 8 ? 56 : 48), "ParamValueEvent");
 static_assert(offsetof(ParamValueEvent, paramId) == 16, "ParamValueEvent::paramId");
-static_assert(offsetof(ParamValueEvent, cookie) == (kPtr == 8 ? 24 : 20),
-              "ParamValueEvent::cookie");
-static_assert(offsetof(ParamValueEvent, noteId) == (kPtr == 8 ? 32 : 24),
-              "ParamValueEvent::noteId");
+static_assert(offsetof(ParamValueEvent, cookie) == (kPtr == 8 ? 24 : 20), "ParamValueEvent::cookie");
+static_assert(offsetof(ParamValueEvent, noteId) == (kPtr == 8 ? 32 : 24), "ParamValueEvent::noteId");
 static_assert(offsetof(ParamValueEvent, key) == (kPtr == 8 ? 40 : 32), "ParamValueEvent::key");
 static_assert(offsetof(ParamValueEvent, value) == (kPtr == 8 ? 48 : 40), "ParamValueEvent::value");
 static_assert(sizeof(ParamGestureEvent) == 20, "ParamGestureEvent");
@@ -491,34 +484,27 @@ static_assert(sizeof(InputEvents) == 3 * kPtr && sizeof(OutputEvents) == 2 * kPt
 
 static_assert(sizeof(AudioBuffer) == (kPtr == 8 ? 32 : 24), "AudioBuffer");
 static_assert(offsetof(AudioBuffer, channelCount) == 2 * kPtr, "AudioBuffer::channelCount");
-static_assert(offsetof(AudioBuffer, constantMask) == (kPtr == 8 ? 24 : 16),
-              "AudioBuffer::constantMask");
+static_assert(offsetof(AudioBuffer, constantMask) == (kPtr == 8 ? 24 : 16), "AudioBuffer::constantMask");
 static_assert(sizeof(Process) == (kPtr == 8 ? 64 : 40), "Process");
 static_assert(offsetof(Process, framesCount) == 8, "Process::framesCount");
 static_assert(offsetof(Process, transport) == (kPtr == 8 ? 16 : 12), "Process::transport");
-static_assert(offsetof(Process, audioInputsCount) == (kPtr == 8 ? 40 : 24),
-              "Process::audioInputsCount");
+static_assert(offsetof(Process, audioInputsCount) == (kPtr == 8 ? 40 : 24), "Process::audioInputsCount");
 static_assert(offsetof(Process, inEvents) == (kPtr == 8 ? 48 : 32), "Process::inEvents");
 static_assert(offsetof(Process, outEvents) == (kPtr == 8 ? 56 : 36), "Process::outEvents");
 
 static_assert(sizeof(AudioPortInfo) == (kPtr == 8 ? 288 : 276), "AudioPortInfo");
 static_assert(offsetof(AudioPortInfo, flags) == 260 && offsetof(AudioPortInfo, channelCount) == 264,
               "AudioPortInfo::flags, channelCount");
-static_assert(offsetof(AudioPortInfo, portType) == (kPtr == 8 ? 272 : 268),
-              "AudioPortInfo::portType");
-static_assert(offsetof(AudioPortInfo, inPlacePair) == (kPtr == 8 ? 280 : 272),
-              "AudioPortInfo::inPlacePair");
+static_assert(offsetof(AudioPortInfo, portType) == (kPtr == 8 ? 272 : 268), "AudioPortInfo::portType");
+static_assert(offsetof(AudioPortInfo, inPlacePair) == (kPtr == 8 ? 280 : 272), "AudioPortInfo::inPlacePair");
 
 static_assert(sizeof(AudioPortsConfig) == (kPtr == 8 ? 304 : 292), "AudioPortsConfig");
-static_assert(offsetof(AudioPortsConfig, inputPortCount) == 260 &&
-                  offsetof(AudioPortsConfig, hasMainInput) == 268,
+static_assert(offsetof(AudioPortsConfig, inputPortCount) == 260 && offsetof(AudioPortsConfig, hasMainInput) == 268,
               "AudioPortsConfig counts");
-static_assert(offsetof(AudioPortsConfig, mainInputChannelCount) == 272,
-              "AudioPortsConfig::mainInputChannelCount");
+static_assert(offsetof(AudioPortsConfig, mainInputChannelCount) == 272, "AudioPortsConfig::mainInputChannelCount");
 static_assert(offsetof(AudioPortsConfig, mainInputPortType) == (kPtr == 8 ? 280 : 276),
               "AudioPortsConfig::mainInputPortType");
-static_assert(offsetof(AudioPortsConfig, hasMainOutput) == (kPtr == 8 ? 288 : 280),
-              "AudioPortsConfig::hasMainOutput");
+static_assert(offsetof(AudioPortsConfig, hasMainOutput) == (kPtr == 8 ? 288 : 280), "AudioPortsConfig::hasMainOutput");
 static_assert(offsetof(AudioPortsConfig, mainOutputPortType) == (kPtr == 8 ? 296 : 288),
               "AudioPortsConfig::mainOutputPortType");
 
@@ -526,8 +512,7 @@ static_assert(sizeof(ParamInfo) == 1320, "ParamInfo");
 static_assert(offsetof(ParamInfo, cookie) == 8, "ParamInfo::cookie");
 static_assert(offsetof(ParamInfo, name) == 8 + kPtr, "ParamInfo::name");
 static_assert(offsetof(ParamInfo, module) == 8 + kPtr + kNameSize, "ParamInfo::module");
-static_assert(offsetof(ParamInfo, minValue) == 1296 && offsetof(ParamInfo, defaultValue) == 1312,
-              "ParamInfo values");
+static_assert(offsetof(ParamInfo, minValue) == 1296 && offsetof(ParamInfo, defaultValue) == 1312, "ParamInfo values");
 static_assert(sizeof(PluginParams) == 6 * kPtr && sizeof(HostParams) == 3 * kPtr, "params tables");
 
 static_assert(sizeof(InputStream) == 2 * kPtr && sizeof(OutputStream) == 2 * kPtr, "streams");
@@ -535,14 +520,11 @@ static_assert(sizeof(PluginState) == 2 * kPtr, "PluginState");
 
 static_assert(sizeof(Window) == 2 * kPtr, "Window");
 static_assert(offsetof(Window, x11) == kPtr && offsetof(Window, win32) == kPtr, "Window handle");
-static_assert(sizeof(GuiResizeHints) == 12 && offsetof(GuiResizeHints, aspectRatioWidth) == 4,
-              "GuiResizeHints");
+static_assert(sizeof(GuiResizeHints) == 12 && offsetof(GuiResizeHints, aspectRatioWidth) == 4, "GuiResizeHints");
 static_assert(sizeof(PluginGui) == 15 * kPtr, "PluginGui");
-static_assert(offsetof(PluginGui, setParent) == 10 * kPtr && offsetof(PluginGui, hide) == 14 * kPtr,
-              "PluginGui order");
+static_assert(offsetof(PluginGui, setParent) == 10 * kPtr && offsetof(PluginGui, hide) == 14 * kPtr, "PluginGui order");
 static_assert(sizeof(HostGui) == 5 * kPtr, "HostGui");
-static_assert(sizeof(HostTimerSupport) == 2 * kPtr && sizeof(HostPosixFdSupport) == 3 * kPtr,
-              "run-loop tables");
+static_assert(sizeof(HostTimerSupport) == 2 * kPtr && sizeof(HostPosixFdSupport) == 3 * kPtr, "run-loop tables");
 static_assert(sizeof(HostThreadCheck) == 2 * kPtr && sizeof(HostLog) == kPtr, "thread-check, log");
 
-} // namespace clap
+}  // namespace clap

@@ -41,7 +41,7 @@ int32_t settingFromClapValue(int32_t group, double value)
 {
     const core::ParameterGroupInfo& info = core::groupInfo(group);
     if (!(value > static_cast<double>(info.minSetting))) {
-        return info.minSetting; // below the range, or NaN
+        return info.minSetting;  // below the range, or NaN
     }
     if (value >= static_cast<double>(info.maxSetting)) {
         return info.maxSetting;
@@ -184,8 +184,7 @@ bool paramsValue(const clap::Plugin* p, clap::Id id, double* value)
     ClapVocoder* v = self(p);
     return v != nullptr && v->paramValue(id, value);
 }
-bool paramsValueToText(const clap::Plugin* p, clap::Id id, double value, char* out,
-                       uint32_t capacity)
+bool paramsValueToText(const clap::Plugin* p, clap::Id id, double value, char* out, uint32_t capacity)
 {
     ClapVocoder* v = self(p);
     return v != nullptr && v->paramValueToText(id, value, out, capacity);
@@ -218,7 +217,7 @@ const clap::PluginState kState = {stateSave, stateLoad};
 
 uint32_t latencyGet(const clap::Plugin*)
 {
-    return 0; // every output frame depends on the same input frame and those before
+    return 0;  // every output frame depends on the same input frame and those before
 }
 const clap::PluginLatency kLatency = {latencyGet};
 
@@ -245,7 +244,7 @@ uint32_t tailAt(double sampleRateHz)
     return frames < 2147483647.0 ? static_cast<uint32_t>(frames) : 2147483647u;
 }
 
-} // namespace
+}  // namespace
 
 const clap::PluginDescriptor& vocoderDescriptor()
 {
@@ -296,8 +295,7 @@ bool ClapVocoder::init()
         return false;
     }
     if (host != nullptr && host->getExtension != nullptr) {
-        hostParams =
-            static_cast<const clap::HostParams*>(host->getExtension(host, clap::kExtParams));
+        hostParams = static_cast<const clap::HostParams*>(host->getExtension(host, clap::kExtParams));
         hostState = static_cast<const clap::HostState*>(host->getExtension(host, clap::kExtState));
     }
     editor = std::unique_ptr<ClapEditor>(new (std::nothrow) ClapEditor(*this));
@@ -319,8 +317,7 @@ bool ClapVocoder::activate(double sampleRateHz, uint32_t minFrames, uint32_t max
     }
     // A rate the tables cannot be designed for, or a block range that is no
     // range, is refused rather than taken for something else.
-    if (!(sampleRateHz > 0.0) || !std::isfinite(sampleRateHz) || maxFrames == 0 ||
-        minFrames > maxFrames) {
+    if (!(sampleRateHz > 0.0) || !std::isfinite(sampleRateHz) || maxFrames == 0 || minFrames > maxFrames) {
         return false;
     }
     engine.setSampleRate(sampleRateHz);
@@ -412,8 +409,7 @@ void ClapVocoder::onMainThread()
 ClapVocoder::Buffers ClapVocoder::buffersOf(const clap::Process& p) const
 {
     Buffers b;
-    const auto channel = [](const clap::AudioBuffer* buffers, uint32_t count, uint32_t port,
-                            uint32_t ch) -> float* {
+    const auto channel = [](const clap::AudioBuffer* buffers, uint32_t count, uint32_t port, uint32_t ch) -> float* {
         if (buffers == nullptr || port >= count || buffers[port].data32 == nullptr ||
             ch >= buffers[port].channelCount) {
             return nullptr;
@@ -463,16 +459,15 @@ int32_t ClapVocoder::process(const clap::Process* p)
     const Buffers buffers = buffersOf(*p);
     // A block beyond the size the host activated with, or without a stereo
     // output, is not rendered; its parameter events still count.
-    const bool renderable = buffers.left != nullptr && buffers.right != nullptr &&
-                            frames <= maxFramesCount.load(std::memory_order_relaxed);
+    const bool renderable =
+        buffers.left != nullptr && buffers.right != nullptr && frames <= maxFramesCount.load(std::memory_order_relaxed);
 
     // The block is split at each parameter event's frame: the engine takes
     // every change at the start of each piece, so a change at frame t sounds
     // exactly as if the host had ended a block at t and changed it between
     // blocks. Events at or past the block's end apply after its last frame.
     const clap::InputEvents* in = p->inEvents;
-    const uint32_t count =
-        in != nullptr && in->size != nullptr && in->get != nullptr ? in->size(in) : 0;
+    const uint32_t count = in != nullptr && in->size != nullptr && in->get != nullptr ? in->size(in) : 0;
     uint32_t position = 0;
     uint32_t next = 0;
     for (;;) {
@@ -509,7 +504,7 @@ void ClapVocoder::applyEvent(const clap::EventHeader& event)
 {
     if (event.spaceId != clap::kCoreEventSpaceId || event.type != clap::EventParamValue ||
         event.size < sizeof(clap::ParamValueEvent)) {
-        return; // gestures, notes, transport, modulation: nothing of ours to change
+        return;  // gestures, notes, transport, modulation: nothing of ours to change
     }
     const auto& change = reinterpret_cast<const clap::ParamValueEvent&>(event);
     if (!isParamId(change.paramId)) {
@@ -549,9 +544,8 @@ void ClapVocoder::editorEvent(const EditorEvent& event)
             resendAll.store(true, std::memory_order_release);
         }
     }
-    if (event.kind == EditorEvent::Value &&
-        !dirtyPending.exchange(true, std::memory_order_acq_rel) && host != nullptr &&
-        host->requestCallback != nullptr) {
+    if (event.kind == EditorEvent::Value && !dirtyPending.exchange(true, std::memory_order_acq_rel) &&
+        host != nullptr && host->requestCallback != nullptr) {
         host->requestCallback(host);
     }
     if (!flushRequested.exchange(true, std::memory_order_acq_rel) && hostParams != nullptr &&
@@ -585,20 +579,18 @@ bool ClapVocoder::pushValue(const clap::OutputEvents* out, int32_t index, int32_
 void ClapVocoder::sendEditorEvents(const clap::OutputEvents* out)
 {
     if (out == nullptr || out->tryPush == nullptr) {
-        return; // kept for a list that can take them
+        return;  // kept for a list that can take them
     }
     EditorEvent event{};
     while (editorEvents.peek(event)) {
         bool sent = false;
         if (event.index < 0 || event.index >= core::kNumParams) {
-            sent = true; // never queued by the editor; dropped
+            sent = true;  // never queued by the editor; dropped
         } else if (event.kind == EditorEvent::Value) {
             sent = pushValue(out, event.index, event.setting);
         } else {
             const bool begin = event.kind == EditorEvent::GestureBegin;
-            sent =
-                pushGesture(out, begin ? clap::EventParamGestureBegin : clap::EventParamGestureEnd,
-                            event.index);
+            sent = pushGesture(out, begin ? clap::EventParamGestureBegin : clap::EventParamGestureEnd, event.index);
             if (sent) {
                 gestureOpenAtHost[event.index] = begin;
             }
@@ -633,9 +625,7 @@ uint32_t ClapVocoder::audioPortCount(bool isInput) const
 
 uint32_t ClapVocoder::portCount(bool isInput) const
 {
-    return isInput
-               ? kLayouts[static_cast<int32_t>(layout.load(std::memory_order_relaxed))].inputCount
-               : 1;
+    return isInput ? kLayouts[static_cast<int32_t>(layout.load(std::memory_order_relaxed))].inputCount : 1;
 }
 
 bool ClapVocoder::audioPortInfo(uint32_t index, bool isInput, clap::AudioPortInfo* info) const
@@ -804,9 +794,8 @@ bool ClapVocoder::paramTextToValue(clap::Id id, const char* text, double* value)
 void ClapVocoder::paramFlush(const clap::InputEvents* in, const clap::OutputEvents* out)
 {
     const bool isActive = active.load(std::memory_order_acquire);
-    if (isActive
-            ? !checks.onAudioThread("clap_plugin_params.flush off the audio thread while active")
-            : !checks.onMainThread("clap_plugin_params.flush off the main thread while inactive")) {
+    if (isActive ? !checks.onAudioThread("clap_plugin_params.flush off the audio thread while active")
+                 : !checks.onMainThread("clap_plugin_params.flush off the main thread while inactive")) {
         return;
     }
     // Between blocks (never during one): the changes are stored, and the next
@@ -826,8 +815,7 @@ bool ClapVocoder::saveState(const clap::OutputStream* stream) const
         return false;
     }
     uint8_t record[core::kStateRecordSize];
-    const std::size_t size =
-        core::writeStateRecord(core::captureState(engine, programName), record, sizeof(record));
+    const std::size_t size = core::writeStateRecord(core::captureState(engine, programName), record, sizeof(record));
     // A stream may take fewer bytes than offered; the rest is offered again.
     for (std::size_t done = 0; done < size;) {
         const int64_t n = stream->write(stream, record + done, size - done);
@@ -876,7 +864,7 @@ bool ClapVocoder::loadState(const clap::InputStream* stream)
 
 uint32_t ClapVocoder::tailFrames() const
 {
-    return tail.load(std::memory_order_relaxed); // main or audio thread
+    return tail.load(std::memory_order_relaxed);  // main or audio thread
 }
 
-} // namespace clapface
+}  // namespace clapface

@@ -21,12 +21,12 @@ class ClapEditor;
 
 // The two input layouts a host can choose between with audio-ports-config.
 enum class InputLayout : int32_t {
-    Sidechain = 0,  // main mono "Modulator", non-main mono "Carrier"
-    TwoChannel = 1, // one main stereo input: channel 0 modulator, channel 1 carrier
+    Sidechain = 0,   // main mono "Modulator", non-main mono "Carrier"
+    TwoChannel = 1,  // one main stereo input: channel 0 modulator, channel 1 carrier
 };
 
 class ClapVocoder {
-  public:
+public:
     // Host's main thread (the factory's create): nothing of the host is
     // called until init.
     ClapVocoder(const clap::PluginDescriptor* descriptor, const clap::Host* host);
@@ -86,7 +86,7 @@ class ClapVocoder {
     // Main or audio thread.
     uint32_t tailFrames() const;
 
-  private:
+private:
     // Audio thread, or the thread of a flush: one input event.
     void applyEvent(const clap::EventHeader& event);
     void applyAllEvents(const clap::InputEvents* in);
@@ -99,7 +99,7 @@ class ClapVocoder {
     uint32_t portCount(bool isInput) const;
 
     struct Buffers {
-        const float* modulator = nullptr; // null: silence
+        const float* modulator = nullptr;  // null: silence
         const float* carrier = nullptr;
         float* left = nullptr;
         float* right = nullptr;
@@ -126,7 +126,7 @@ class ClapVocoder {
     // Frames of output after the inputs fall silent, for the activation's rate
     // (44.1 kHz until the first).
     std::atomic<uint32_t> tail{0};
-    std::atomic<InputLayout> layout{InputLayout::Sidechain}; // changed only while inactive
+    std::atomic<InputLayout> layout{InputLayout::Sidechain};  // changed only while inactive
 
     EditorEventQueue editorEvents;
     std::mutex editorWriter;
@@ -150,4 +150,4 @@ class ClapVocoder {
 // The descriptor and factory the entry hands out.
 const clap::PluginDescriptor& vocoderDescriptor();
 
-} // namespace clapface
+}  // namespace clapface

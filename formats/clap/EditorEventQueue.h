@@ -16,12 +16,12 @@ namespace clapface {
 struct EditorEvent {
     enum Kind : int32_t { GestureBegin, Value, GestureEnd };
     Kind kind;
-    int32_t index;   // parameter 0..119
-    int32_t setting; // Value only
+    int32_t index;    // parameter 0..119
+    int32_t setting;  // Value only
 };
 
 class EditorEventQueue {
-  public:
+public:
     // 4096 events: a collective action (Shift, Spread, Gain, a band-count
     // reset) makes at most 3 x 120, so many actions fit between two blocks.
     static constexpr uint32_t kCapacity = 4096;
@@ -50,22 +50,18 @@ class EditorEventQueue {
         event = ring[r % kCapacity];
         return true;
     }
-    void pop()
-    {
-        readCount.store(readCount.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    }
+    void pop() { readCount.store(readCount.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
 
     // Any thread.
     bool empty() const
     {
-        return readCount.load(std::memory_order_acquire) ==
-               writeCount.load(std::memory_order_acquire);
+        return readCount.load(std::memory_order_acquire) == writeCount.load(std::memory_order_acquire);
     }
 
-  private:
+private:
     std::array<EditorEvent, kCapacity> ring{};
     std::atomic<uint32_t> writeCount{0};
     std::atomic<uint32_t> readCount{0};
 };
 
-} // namespace clapface
+}  // namespace clapface

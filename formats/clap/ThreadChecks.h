@@ -20,7 +20,7 @@
 namespace clapface {
 
 class ThreadChecks {
-  public:
+public:
     static constexpr bool kEnabled = VOCODER_CLAP_THREAD_CHECKS != 0;
 
     // Main thread, in init: the host's extensions, if it offers them.
@@ -30,8 +30,7 @@ class ThreadChecks {
         if (h == nullptr || h->getExtension == nullptr) {
             return;
         }
-        check =
-            static_cast<const clap::HostThreadCheck*>(h->getExtension(h, clap::kExtThreadCheck));
+        check = static_cast<const clap::HostThreadCheck*>(h->getExtension(h, clap::kExtThreadCheck));
         log = static_cast<const clap::HostLog*>(h->getExtension(h, clap::kExtLog));
     }
 
@@ -52,8 +51,7 @@ class ThreadChecks {
     bool onAudioThread(const char* message) const
     {
         if constexpr (kEnabled) {
-            if (check != nullptr && check->isAudioThread != nullptr &&
-                !check->isAudioThread(host)) {
+            if (check != nullptr && check->isAudioThread != nullptr && !check->isAudioThread(host)) {
                 report(message);
                 return false;
             }
@@ -71,10 +69,10 @@ class ThreadChecks {
         }
     }
 
-  private:
+private:
     const clap::Host* host = nullptr;
     const clap::HostThreadCheck* check = nullptr;
     const clap::HostLog* log = nullptr;
 };
 
-} // namespace clapface
+}  // namespace clapface

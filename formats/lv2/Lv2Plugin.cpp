@@ -67,8 +67,7 @@ public:
         for (uint32_t done = 0; done < frames;) {
             const uint32_t n = std::min(kSpareFrames, frames - done);
             processPiece(modulator != nullptr ? modulator + done : silence,
-                         carrier != nullptr ? carrier + done : silence,
-                         left != nullptr ? left + done : scratchLeft,
+                         carrier != nullptr ? carrier + done : silence, left != nullptr ? left + done : scratchLeft,
                          right != nullptr ? right + done : scratchRight, n);
             done += n;
         }
@@ -82,7 +81,7 @@ private:
         for (int32_t i = 0; i < core::kNumParams; ++i) {
             const float* port = controls[i];
             if (port == nullptr) {
-                continue; // unconnected: the setting stays as it is
+                continue;  // unconnected: the setting stays as it is
             }
             const int32_t setting = settingFromPortValue(core::addressOf(i).group, *port);
             if (setting != applied[i]) {
@@ -92,15 +91,14 @@ private:
         }
     }
 
-    void processPiece(const float* modulator, const float* carrier, float* left, float* right,
-                      uint32_t frames)
+    void processPiece(const float* modulator, const float* carrier, float* left, float* right, uint32_t frames)
     {
         // LV2 block lengths are 32-bit unsigned; the engine counts in int32_t.
         constexpr uint32_t kMostFrames = 1u << 30;
         for (uint32_t done = 0; done < frames;) {
             const uint32_t n = std::min(kMostFrames, frames - done);
-            engine.process(modulator + done, carrier + done, left + done, right + done,
-                           static_cast<int32_t>(n), dsp::OutputMode::Replace);
+            engine.process(modulator + done, carrier + done, left + done, right + done, static_cast<int32_t>(n),
+                           dsp::OutputMode::Replace);
             done += n;
         }
     }
@@ -115,8 +113,7 @@ private:
     float scratchRight[kSpareFrames] = {};
 };
 
-lv2::Handle instantiate(const lv2::Descriptor*, double sampleRateHz, const char*,
-                        const lv2::Feature* const*)
+lv2::Handle instantiate(const lv2::Descriptor*, double sampleRateHz, const char*, const lv2::Feature* const*)
 {
     // The plug-in needs no feature; a rate that is no rate leaves the tables
     // designed for 44.1 kHz. No exception crosses into the host: without
@@ -166,12 +163,11 @@ constexpr lv2::Descriptor kDescriptor = {
     kPluginUri, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData,
 };
 
-} // namespace
-} // namespace lv2face
+}  // namespace
+}  // namespace lv2face
 
 // The module's one export.
-extern "C" __attribute__((visibility("default"))) const lv2::Descriptor*
-lv2_descriptor(uint32_t index)
+extern "C" __attribute__((visibility("default"))) const lv2::Descriptor* lv2_descriptor(uint32_t index)
 {
     return index == 0 ? &lv2face::kDescriptor : nullptr;
 }

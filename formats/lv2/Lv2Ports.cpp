@@ -14,7 +14,7 @@ int32_t settingFromPortValue(int32_t group, float value)
     const double highest = info.maxSetting;
     const double v = static_cast<double>(value);
     if (!(v > lowest)) {
-        return info.minSetting; // below the range, or NaN
+        return info.minSetting;  // below the range, or NaN
     }
     if (v >= highest) {
         return info.maxSetting;
@@ -35,12 +35,9 @@ void portSymbol(int32_t index, char* out, std::size_t size)
     }
     const core::ParameterAddress at = core::addressOf(index);
     const int32_t band = at.band + 1;
-    char text[32] = {
-        'b', 'a', 'n', 'd', static_cast<char>('0' + band / 10), static_cast<char>('0' + band % 10),
-        '_'};
+    char text[32] = {'b', 'a', 'n', 'd', static_cast<char>('0' + band / 10), static_cast<char>('0' + band % 10), '_'};
     std::size_t n = 7;
-    for (const char* s = core::groupInfo(at.group).symbol; *s != '\0' && n + 1 < sizeof(text);
-         ++s) {
+    for (const char* s = core::groupInfo(at.group).symbol; *s != '\0' && n + 1 < sizeof(text); ++s) {
         text[n++] = *s;
     }
     text[n] = '\0';
@@ -51,4 +48,4 @@ void portSymbol(int32_t index, char* out, std::size_t size)
     out[i] = '\0';
 }
 
-} // namespace lv2face
+}  // namespace lv2face

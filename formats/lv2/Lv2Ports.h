@@ -18,8 +18,8 @@ constexpr const char* kUiUri = "urn:channel-vocoder:lv2:ui";
 constexpr const char* kPresetUriStem = "urn:channel-vocoder:lv2:preset:";
 
 enum AudioPort : uint32_t {
-    kModulatorPort = 0, // the voice, the main input
-    kCarrierPort = 1,   // the synth, on the sidechain
+    kModulatorPort = 0,  // the voice, the main input
+    kCarrierPort = 1,    // the synth, on the sidechain
     kLeftPort = 2,
     kRightPort = 3,
 };
@@ -56,4 +56,4 @@ inline float portValueFromSetting(int32_t setting)
 // two digits so that symbols sort by band. Always terminated; at most size bytes.
 void portSymbol(int32_t index, char* out, std::size_t size);
 
-} // namespace lv2face
+}  // namespace lv2face

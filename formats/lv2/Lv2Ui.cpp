@@ -100,8 +100,7 @@ public:
     // The host reports a port's value: control ports only, as one float.
     void portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer)
     {
-        if (format != lv2::kFloatProtocol || size != sizeof(float) || buffer == nullptr ||
-            !isControlPort(port)) {
+        if (format != lv2::kFloatProtocol || size != sizeof(float) || buffer == nullptr || !isControlPort(port)) {
             return;
         }
         float value = 0.0f;
@@ -173,8 +172,8 @@ private:
 };
 
 lv2::UiHandle instantiate(const lv2::UiDescriptor*, const char* pluginUri, const char*,
-                          lv2::UiWriteFunction writeFunction, lv2::UiController controller,
-                          lv2::UiWidget* widget, const lv2::Feature* const* features)
+                          lv2::UiWriteFunction writeFunction, lv2::UiController controller, lv2::UiWidget* widget,
+                          const lv2::Feature* const* features)
 {
     // Only our plug-in's ports are known here; and without a parent window
     // there is nowhere to open (the editor makes no top-level window of its own).
@@ -183,8 +182,7 @@ lv2::UiHandle instantiate(const lv2::UiDescriptor*, const char* pluginUri, const
         return nullptr;
     }
     const auto* touch = static_cast<const lv2::UiTouch*>(findFeature(features, lv2::kUiTouchUri));
-    const auto* resize =
-        static_cast<const lv2::UiResize*>(findFeature(features, lv2::kUiResizeUri));
+    const auto* resize = static_cast<const lv2::UiResize*>(findFeature(features, lv2::kUiResizeUri));
     try {
         auto ui = std::make_unique<Lv2Ui>(writeFunction, controller, touch);
         if (!ui->open(parent, hostScaleFactor(features))) {
@@ -198,7 +196,7 @@ lv2::UiHandle instantiate(const lv2::UiDescriptor*, const char* pluginUri, const
         }
         return ui.release();
     } catch (...) {
-        return nullptr; // no memory: the host sees no UI, never an exception
+        return nullptr;  // no memory: the host sees no UI, never an exception
     }
 }
 
@@ -232,15 +230,13 @@ const void* extensionData(const char* uri)
     return nullptr;
 }
 
-constexpr lv2::UiDescriptor kUiDescriptor = {kUiUri, instantiate, cleanup, portEvent,
-                                             extensionData};
+constexpr lv2::UiDescriptor kUiDescriptor = {kUiUri, instantiate, cleanup, portEvent, extensionData};
 
-} // namespace
-} // namespace lv2face
+}  // namespace
+}  // namespace lv2face
 
 // The module's one export.
-extern "C" __attribute__((visibility("default"))) const lv2::UiDescriptor*
-lv2ui_descriptor(uint32_t index)
+extern "C" __attribute__((visibility("default"))) const lv2::UiDescriptor* lv2ui_descriptor(uint32_t index)
 {
     return index == 0 ? &lv2face::kUiDescriptor : nullptr;
 }

@@ -54,13 +54,11 @@ using UiWriteFunction = void (*)(UiController controller, uint32_t portIndex, ui
 
 struct UiDescriptor {
     const char* uri;
-    UiHandle (*instantiate)(const UiDescriptor* descriptor, const char* pluginUri,
-                            const char* bundlePath, UiWriteFunction writeFunction,
-                            UiController controller, UiWidget* widget,
+    UiHandle (*instantiate)(const UiDescriptor* descriptor, const char* pluginUri, const char* bundlePath,
+                            UiWriteFunction writeFunction, UiController controller, UiWidget* widget,
                             const Feature* const* features);
     void (*cleanup)(UiHandle ui);
-    void (*portEvent)(UiHandle ui, uint32_t portIndex, uint32_t bufferSize, uint32_t format,
-                      const void* buffer);
+    void (*portEvent)(UiHandle ui, uint32_t portIndex, uint32_t bufferSize, uint32_t format, const void* buffer);
     const void* (*extensionData)(const char* uri);
 };
 
@@ -132,22 +130,16 @@ static_assert(sizeof(bool) == 1, "ui:touch passes a one-byte C bool");
 
 static_assert(sizeof(Feature) == 2 * kSlot && offsetof(Feature, data) == kSlot, "Feature layout");
 static_assert(sizeof(Descriptor) == 8 * kSlot, "Descriptor: URI and seven functions");
-static_assert(offsetof(Descriptor, instantiate) == 1 * kSlot &&
-                  offsetof(Descriptor, connectPort) == 2 * kSlot &&
-                  offsetof(Descriptor, activate) == 3 * kSlot &&
-                  offsetof(Descriptor, run) == 4 * kSlot &&
-                  offsetof(Descriptor, deactivate) == 5 * kSlot &&
-                  offsetof(Descriptor, cleanup) == 6 * kSlot &&
+static_assert(offsetof(Descriptor, instantiate) == 1 * kSlot && offsetof(Descriptor, connectPort) == 2 * kSlot &&
+                  offsetof(Descriptor, activate) == 3 * kSlot && offsetof(Descriptor, run) == 4 * kSlot &&
+                  offsetof(Descriptor, deactivate) == 5 * kSlot && offsetof(Descriptor, cleanup) == 6 * kSlot &&
                   offsetof(Descriptor, extensionData) == 7 * kSlot,
               "Descriptor order");
 static_assert(sizeof(UiDescriptor) == 5 * kSlot, "UiDescriptor: URI and four functions");
-static_assert(offsetof(UiDescriptor, instantiate) == 1 * kSlot &&
-                  offsetof(UiDescriptor, cleanup) == 2 * kSlot &&
-                  offsetof(UiDescriptor, portEvent) == 3 * kSlot &&
-                  offsetof(UiDescriptor, extensionData) == 4 * kSlot,
+static_assert(offsetof(UiDescriptor, instantiate) == 1 * kSlot && offsetof(UiDescriptor, cleanup) == 2 * kSlot &&
+                  offsetof(UiDescriptor, portEvent) == 3 * kSlot && offsetof(UiDescriptor, extensionData) == 4 * kSlot,
               "UiDescriptor order");
-static_assert(sizeof(UiResize) == 2 * kSlot && offsetof(UiResize, uiResize) == kSlot,
-              "UiResize layout");
+static_assert(sizeof(UiResize) == 2 * kSlot && offsetof(UiResize, uiResize) == kSlot, "UiResize layout");
 static_assert(sizeof(UiIdleInterface) == kSlot, "UiIdleInterface layout");
 static_assert(sizeof(UiTouch) == 2 * kSlot && offsetof(UiTouch, touch) == kSlot, "UiTouch layout");
 static_assert(sizeof(UridMap) == 2 * kSlot && offsetof(UridMap, map) == kSlot, "UridMap layout");
@@ -156,11 +148,9 @@ static_assert(offsetof(OptionsOption, key) == 8 && offsetof(OptionsOption, type)
                   sizeof(OptionsOption) == (kSlot == 8 ? 32 : 24),
               "OptionsOption layout");
 #if INTPTR_MAX == INT64_MAX
-static_assert(sizeof(Descriptor) == 64 && sizeof(UiDescriptor) == 40 && sizeof(Feature) == 16,
-              "64-bit sizes");
+static_assert(sizeof(Descriptor) == 64 && sizeof(UiDescriptor) == 40 && sizeof(Feature) == 16, "64-bit sizes");
 #else
-static_assert(sizeof(Descriptor) == 32 && sizeof(UiDescriptor) == 20 && sizeof(Feature) == 8,
-              "32-bit sizes");
+static_assert(sizeof(Descriptor) == 32 && sizeof(UiDescriptor) == 20 && sizeof(Feature) == 8, "32-bit sizes");
 #endif
 
-} // namespace lv2
+}  // namespace lv2

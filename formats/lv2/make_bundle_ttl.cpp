@@ -58,8 +58,7 @@ private:
     uint32_t changes = 0;
 };
 
-std::unique_ptr<editor::EditorWindow> noWindow(editor::EditorSurface&, void*,
-                                               const editor::WindowOptions&)
+std::unique_ptr<editor::EditorWindow> noWindow(editor::EditorSurface&, void*, const editor::WindowOptions&)
 {
     return nullptr;
 }
@@ -76,8 +75,8 @@ Settings withEditor(const std::function<void(editor::EditorView&)>& action)
 }
 
 struct Preset {
-    std::string slug;  // the URI's last part
-    std::string label; // what a host lists
+    std::string slug;   // the URI's last part
+    std::string label;  // what a host lists
     Settings settings;
 };
 
@@ -85,24 +84,24 @@ std::vector<Preset> factoryPresets()
 {
     std::vector<Preset> presets;
     presets.push_back({"defaults", "Defaults: 24 bands", defaults()});
-    presets.push_back({"bands-16", "16 bands, evenly spread",
-                       withEditor([](editor::EditorView& v) { v.resetBands(16); })});
-    presets.push_back({"bands-20", "20 bands, evenly spread",
-                       withEditor([](editor::EditorView& v) { v.resetBands(20); })});
+    presets.push_back(
+        {"bands-16", "16 bands, evenly spread", withEditor([](editor::EditorView& v) { v.resetBands(16); })});
+    presets.push_back(
+        {"bands-20", "20 bands, evenly spread", withEditor([](editor::EditorView& v) { v.resetBands(20); })});
     // Spread pressed ten times: odd bands 30 to the left, even bands 30 to the right.
-    presets.push_back({"wide-stereo", "Wide stereo: bands alternate left and right",
-                       withEditor([](editor::EditorView& v) {
-                           for (int i = 0; i < 10; ++i) {
-                               v.spreadBands(1);
-                           }
-                       })});
+    presets.push_back(
+        {"wide-stereo", "Wide stereo: bands alternate left and right", withEditor([](editor::EditorView& v) {
+             for (int i = 0; i < 10; ++i) {
+                 v.spreadBands(1);
+             }
+         })});
     // 25 grid steps are an octave within 1 % (ratio 1.0283 a step).
-    presets.push_back({"octave-up", "Octave up: the carrier shaped an octave above the voice",
-                       withEditor([](editor::EditorView& v) {
-                           for (int i = 0; i < 25; ++i) {
-                               v.shiftBands(1);
-                           }
-                       })});
+    presets.push_back(
+        {"octave-up", "Octave up: the carrier shaped an octave above the voice", withEditor([](editor::EditorView& v) {
+             for (int i = 0; i < 25; ++i) {
+                 v.shiftBands(1);
+             }
+         })});
     presets.push_back({"octave-down", "Octave down: the carrier shaped an octave below the voice",
                        withEditor([](editor::EditorView& v) {
                            for (int i = 0; i < 25; ++i) {
@@ -112,10 +111,9 @@ std::vector<Preset> factoryPresets()
     // Only the bands whose analysis frequency lies in the telephone band.
     Settings phone = defaults();
     for (int32_t b = 0; b < dsp::kBands; ++b) {
-        const int32_t hz = dsp::gridHz[static_cast<size_t>(
-            phone[static_cast<size_t>(core::parameterIndex(core::GroupAnaFreq, b))])];
-        phone[static_cast<size_t>(core::parameterIndex(core::GroupActive, b))] =
-            hz >= 300 && hz <= 3400 ? 1 : 0;
+        const int32_t hz =
+            dsp::gridHz[static_cast<size_t>(phone[static_cast<size_t>(core::parameterIndex(core::GroupAnaFreq, b))])];
+        phone[static_cast<size_t>(core::parameterIndex(core::GroupActive, b))] = hz >= 300 && hz <= 3400 ? 1 : 0;
     }
     presets.push_back({"telephone", "Telephone: only the bands from 300 Hz to 3.4 kHz", phone});
     return presets;
@@ -156,7 +154,7 @@ const char* kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
                         "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
                         "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
                         "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
-    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                        "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
                         "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                         "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
                         "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n";
@@ -166,8 +164,7 @@ std::string presetUri(const Preset& p)
     return std::string("<") + lv2face::kPresetUriStem + p.slug + ">";
 }
 
-std::string manifest(const std::string& dspBinary, const std::string& uiBinary,
-                     const std::vector<Preset>& presets)
+std::string manifest(const std::string& dspBinary, const std::string& uiBinary, const std::vector<Preset>& presets)
 {
     std::ostringstream t;
     t << kPrefixes;
@@ -203,17 +200,13 @@ std::vector<int32_t> scalePoints(int32_t group)
         }
         return points;
     }
-    case core::GroupPanning:
-        return {dsp::kMinPan, 0, dsp::kMaxPan};
-    case core::GroupVolume:
-        return {0, 20, 40, 60, 70, dsp::kUnityVolume, 90, dsp::kMaxVolume};
-    default:
-        return {};
+    case core::GroupPanning: return {dsp::kMinPan, 0, dsp::kMaxPan};
+    case core::GroupVolume: return {0, 20, 40, 60, 70, dsp::kUnityVolume, 90, dsp::kMaxVolume};
+    default: return {};
     }
 }
 
-void audioPort(std::ostringstream& t, uint32_t index, bool input, const char* symbol,
-               const char* name, bool sideChain)
+void audioPort(std::ostringstream& t, uint32_t index, bool input, const char* symbol, const char* name, bool sideChain)
 {
     t << "        a lv2:" << (input ? "InputPort" : "OutputPort") << " , lv2:AudioPort ;\n"
       << "        lv2:index " << index << " ;\n"
@@ -257,7 +250,8 @@ std::string pluginDescription()
           << "        lv2:name " << quoted(title) << " ;\n"
           << "        lv2:default " << number(core::defaultSetting(i)) << " ;\n"
           << "        lv2:minimum " << number(info.minSetting) << " ;\n"
-          << "        lv2:maximum " << number(info.maxSetting) << " ;\n"
+          << "        lv2:maximum " << number(info.maxSetting)
+          << " ;\n"
           // One step per setting, for hosts that step with keys or a wheel.
           << "        pprops:rangeSteps " << core::stepCount(at.group) + 1 << " ;\n"
           << "        lv2:portProperty lv2:integer";
@@ -268,9 +262,8 @@ std::string pluginDescription()
         if (!points.empty()) {
             t << " ;\n        lv2:scalePoint";
             for (size_t k = 0; k < points.size(); ++k) {
-                t << (k == 0 ? " " : " , ") << "[ rdfs:label "
-                  << quoted(settingText(at.group, points[k])) << " ; rdf:value "
-                  << number(points[k]) << " ]";
+                t << (k == 0 ? " " : " , ") << "[ rdfs:label " << quoted(settingText(at.group, points[k]))
+                  << " ; rdf:value " << number(points[k]) << " ]";
             }
         }
         t << "\n";
@@ -317,7 +310,7 @@ bool writeFile(const std::string& path, const std::string& text)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -16,8 +16,7 @@ AudioEffect* effectOf(AEffect* e)
     return e != nullptr ? static_cast<AudioEffect*>(e->object) : nullptr;
 }
 
-intptr_t VST_CALL dispatchEntry(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr,
-                                float opt)
+intptr_t VST_CALL dispatchEntry(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
 {
     AudioEffect* effect = effectOf(e);
     if (effect == nullptr) {
@@ -170,19 +169,14 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
     // Text requests write into the host's buffer; without one there is nothing to do.
     char* text = static_cast<char*>(ptr);
     switch (opcode) {
-    case effClose:
-        close();
-        return 0;
-    case effOpen:
-        open();
-        return 0;
+    case effClose: close(); return 0;
+    case effOpen: open(); return 0;
     case effSetProgram:
         if (value >= 0 && value < numPrograms) {
             setProgram(static_cast<int32_t>(value));
         }
         return 0;
-    case effGetProgram:
-        return getProgram();
+    case effGetProgram: return getProgram();
     case effSetProgramName:
         if (text != nullptr) {
             setProgramName(text);
@@ -208,12 +202,8 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
             getParameterName(index, text);
         }
         return 0;
-    case effSetSampleRate:
-        setSampleRate(opt);
-        return 0;
-    case effSetBlockSize:
-        setBlockSize(static_cast<int32_t>(value));
-        return 0;
+    case effSetSampleRate: setSampleRate(opt); return 0;
+    case effSetBlockSize: setBlockSize(static_cast<int32_t>(value)); return 0;
     case effMainsChanged:
         if (value == 0) {
             suspend();
@@ -226,8 +216,7 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
             return editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
         }
         return 0;
-    case effEditOpen:
-        return editor != nullptr && editor->open(ptr) ? 1 : 0;
+    case effEditOpen: return editor != nullptr && editor->open(ptr) ? 1 : 0;
     case effEditClose:
         if (editor != nullptr) {
             editor->close();
@@ -238,10 +227,8 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
             editor->idle();
         }
         return 0;
-    case effIdentify:
-        return fourCC("NvEf");
-    default:
-        return 0;
+    case effIdentify: return fourCC("NvEf");
+    default: return 0;
     }
 }
 

@@ -11,12 +11,9 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case effGetNumProgramCategories:
     case effConnectInput:
     case effConnectOutput:
-    case effKeysRequired:
-        return 1;
-    case effGetVstVersion:
-        return kVstVersion;
-    case effGetCurrentMidiProgram:
-        return -1;
+    case effKeysRequired: return 1;
+    case effGetVstVersion: return kVstVersion;
+    case effGetCurrentMidiProgram: return -1;
     case effSetBlockSizeAndSampleRate:
         // Stored only: no filter table is rebuilt until the next effSetSampleRate.
         blockSize.store(static_cast<int32_t>(value), std::memory_order_relaxed);
@@ -32,12 +29,9 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
         VstKeyCode key{index, static_cast<uint8_t>(value), modifiers};
         return opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key);
     }
-    case effVendorSpecific:
-        return vendorSpecific(index, value, ptr, opt);
-    case effSetEditKnobMode:
-        return editor != nullptr ? editor->setKnobMode(static_cast<int32_t>(value)) : 0;
-    default:
-        return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
+    case effVendorSpecific: return vendorSpecific(index, value, ptr, opt);
+    case effSetEditKnobMode: return editor != nullptr ? editor->setKnobMode(static_cast<int32_t>(value)) : 0;
+    default: return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }
 }
 

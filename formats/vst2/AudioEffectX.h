@@ -8,13 +8,9 @@ namespace vst {
 
 class AudioEffectX : public AudioEffect {
 public:
-    AudioEffectX(HostCallback host, int32_t programs, int32_t params)
-        : AudioEffect(host, programs, params)
-    {
-    }
+    AudioEffectX(HostCallback host, int32_t programs, int32_t params) : AudioEffect(host, programs, params) {}
 
-    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
-                        float opt) override;
+    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
     // effVendorSpecific: 0, a request this plug-in does not know.
     virtual intptr_t vendorSpecific(int32_t, intptr_t, void*, float) { return 0; }
 

@@ -12,8 +12,7 @@ std::atomic<int32_t> instanceCount{0};
 
 }  // namespace
 
-GuiPlugBase::GuiPlugBase(HostCallback host, int32_t programs, int32_t params)
-    : AudioEffectX(host, programs, params)
+GuiPlugBase::GuiPlugBase(HostCallback host, int32_t programs, int32_t params) : AudioEffectX(host, programs, params)
 {
     editor::acquireWindowClass();
     instanceCount.fetch_add(1, std::memory_order_relaxed);

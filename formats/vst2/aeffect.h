@@ -18,14 +18,12 @@ namespace vst {
 
 struct AEffect;
 
-using HostCallback = intptr_t(VST_CALL*)(AEffect* effect, int32_t opcode, int32_t index,
-                                         intptr_t value, void* ptr, float opt);
-using DispatcherProc = intptr_t(VST_CALL*)(AEffect* effect, int32_t opcode, int32_t index,
-                                           intptr_t value, void* ptr, float opt);
-using ProcessProc = void(VST_CALL*)(AEffect* effect, float** inputs, float** outputs,
-                                    int32_t sampleFrames);
-using ProcessDoubleProc = void(VST_CALL*)(AEffect* effect, double** inputs, double** outputs,
-                                          int32_t sampleFrames);
+using HostCallback = intptr_t(VST_CALL*)(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                         float opt);
+using DispatcherProc = intptr_t(VST_CALL*)(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                           float opt);
+using ProcessProc = void(VST_CALL*)(AEffect* effect, float** inputs, float** outputs, int32_t sampleFrames);
+using ProcessDoubleProc = void(VST_CALL*)(AEffect* effect, double** inputs, double** outputs, int32_t sampleFrames);
 using SetParameterProc = void(VST_CALL*)(AEffect* effect, int32_t index, float value);
 using GetParameterProc = float(VST_CALL*)(AEffect* effect, int32_t index);
 
@@ -187,8 +185,8 @@ enum HostOpcode : int32_t {
     audioMasterAutomate = 0,
     audioMasterVersion = 1,
     audioMasterSizeWindow = 15,  // index: the editor's new width, value: its new height
-    audioMasterBeginEdit = 43,  // index: the parameter the user took hold of
-    audioMasterEndEdit = 44,    // index: the parameter the user let go of
+    audioMasterBeginEdit = 43,   // index: the parameter the user took hold of
+    audioMasterEndEdit = 44,     // index: the parameter the user let go of
 };
 
 // effVendorSpecific as hosts use it to give the editor a scale: index 'PreS',

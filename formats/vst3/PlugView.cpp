@@ -121,11 +121,9 @@ bool PlugView::openEditor(void* parent)
     // the loop alone; without, the editor serves it on a thread of its own.
     // The timer's ticks before the window exists do nothing.
     void* loop = nullptr;
-    if (frame != nullptr && frame->queryInterface(kIRunLoopIid.bytes, &loop) == kResultOk &&
-        loop != nullptr) {
+    if (frame != nullptr && frame->queryInterface(kIRunLoopIid.bytes, &loop) == kResultOk && loop != nullptr) {
         runLoop = static_cast<IRunLoop*>(loop);
-        timerRegistered =
-            runLoop->registerTimer(static_cast<ITimerHandler*>(this), kTickMs) == kResultOk;
+        timerRegistered = runLoop->registerTimer(static_cast<ITimerHandler*>(this), kTickMs) == kResultOk;
     }
     if (!editor->open(parent, editor::WindowOptions{timerRegistered})) {
         detach();
@@ -133,9 +131,8 @@ bool PlugView::openEditor(void* parent)
     }
     isAttached = true;
     const int fd = editor->connectionFd();
-    descriptorRegistered = timerRegistered && fd >= 0 &&
-                           runLoop->registerEventHandler(static_cast<IEventHandler*>(this), fd) ==
-                               kResultOk;
+    descriptorRegistered =
+        timerRegistered && fd >= 0 && runLoop->registerEventHandler(static_cast<IEventHandler*>(this), fd) == kResultOk;
 #endif
     return true;
 }

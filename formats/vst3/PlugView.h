@@ -71,8 +71,8 @@ private:
     std::atomic<uint32_t> references{1};
     VocoderVst3& plugin;
     std::unique_ptr<editor::EditorView> editor;
-    IPlugFrame* frame = nullptr; // the host's; not counted, as the interface has it
-    IRunLoop* runLoop = nullptr; // counted while attached
+    IPlugFrame* frame = nullptr;  // the host's; not counted, as the interface has it
+    IRunLoop* runLoop = nullptr;  // counted while attached
     bool timerRegistered = false;
     bool descriptorRegistered = false;
     uintptr_t platformTimer = 0;

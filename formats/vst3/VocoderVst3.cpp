@@ -11,8 +11,8 @@
 namespace vst3 {
 namespace {
 
-constexpr int32_t kInputBuses = 2;  // main: the modulator; auxiliary: the carrier
-constexpr int32_t kOutputBuses = 1; // main: stereo
+constexpr int32_t kInputBuses = 2;   // main: the modulator; auxiliary: the carrier
+constexpr int32_t kOutputBuses = 1;  // main: stereo
 
 // Host's GUI thread: reads at most capacity bytes, however the stream splits
 // them; the count read. A stream that reports more than it was asked for is
@@ -235,11 +235,10 @@ tresult VocoderVst3::getProcessorState(IBStream* state)
 
 // --- IAudioProcessor ---------------------------------------------------------------
 
-tresult VocoderVst3::setBusArrangements(SpeakerArrangement* inputs, int32_t numIns,
-                                        SpeakerArrangement* outputs, int32_t numOuts)
+tresult VocoderVst3::setBusArrangements(SpeakerArrangement* inputs, int32_t numIns, SpeakerArrangement* outputs,
+                                        int32_t numOuts)
 {
-    if (numIns != kInputBuses || numOuts != kOutputBuses || inputs == nullptr ||
-        outputs == nullptr) {
+    if (numIns != kInputBuses || numOuts != kOutputBuses || inputs == nullptr || outputs == nullptr) {
         return kResultFalse;
     }
     const bool ours = inputs[0] == kArrMono && inputs[1] == kArrMono && outputs[0] == kArrStereo;
@@ -341,8 +340,7 @@ int32_t VocoderVst3::applyPointsUpTo(int32_t queues, int32_t frame)
                 nextOffset = std::min(nextOffset, c.offset);
                 break;
             }
-            vocoder.setSetting(
-                c.index, core::settingFromNormalized(core::addressOf(c.index).group, c.value));
+            vocoder.setSetting(c.index, core::settingFromNormalized(core::addressOf(c.index).group, c.value));
             ++c.next;
             while (c.next < c.count && c.queue->getPoint(c.next, c.offset, c.value) != kResultOk) {
                 ++c.next;
@@ -354,11 +352,10 @@ int32_t VocoderVst3::applyPointsUpTo(int32_t queues, int32_t frame)
 
 void VocoderVst3::runFrames(int32_t from, int32_t to)
 {
-    const bool whole =
-        modulatorIn != nullptr && carrierIn != nullptr && leftOut != nullptr && rightOut != nullptr;
+    const bool whole = modulatorIn != nullptr && carrierIn != nullptr && leftOut != nullptr && rightOut != nullptr;
     if (whole) {
-        vocoder.process(modulatorIn + from, carrierIn + from, leftOut + from, rightOut + from,
-                        to - from, dsp::OutputMode::Replace);
+        vocoder.process(modulatorIn + from, carrierIn + from, leftOut + from, rightOut + from, to - from,
+                        dsp::OutputMode::Replace);
         return;
     }
     // A missing input is silence and a missing output is written to scratch,
@@ -366,8 +363,7 @@ void VocoderVst3::runFrames(int32_t from, int32_t to)
     for (int32_t at = from; at < to; at += kScratchFrames) {
         const int32_t n = std::min(kScratchFrames, to - at);
         vocoder.process(modulatorIn != nullptr ? modulatorIn + at : silence,
-                        carrierIn != nullptr ? carrierIn + at : silence,
-                        leftOut != nullptr ? leftOut + at : discard,
+                        carrierIn != nullptr ? carrierIn + at : silence, leftOut != nullptr ? leftOut + at : discard,
                         rightOut != nullptr ? rightOut + at : discard, n, dsp::OutputMode::Replace);
     }
 }
@@ -378,8 +374,7 @@ tresult VocoderVst3::process(ProcessData& data)
     const int32_t frames = std::max(data.numSamples, 0);
     leftOut = channelOf(data.outputs, data.numOutputs, 0, 0);
     rightOut = channelOf(data.outputs, data.numOutputs, 0, 1);
-    if (data.symbolicSampleSize != kSample32 || frames == 0 ||
-        (leftOut == nullptr && rightOut == nullptr)) {
+    if (data.symbolicSampleSize != kSample32 || frames == 0 || (leftOut == nullptr && rightOut == nullptr)) {
         // A parameter flush, or nothing we can write: the changes are taken
         // all the same, so the next block starts with them.
         applyPointsUpTo(queues, INT32_MAX);
@@ -387,9 +382,8 @@ tresult VocoderVst3::process(ProcessData& data)
         return data.symbolicSampleSize == kSample32 ? kResultOk : kResultFalse;
     }
     modulatorIn = channelOf(data.inputs, data.numInputs, 0, 0);
-    carrierIn = carrierBusActive.load(std::memory_order_relaxed)
-                    ? channelOf(data.inputs, data.numInputs, 1, 0)
-                    : nullptr;
+    carrierIn =
+        carrierBusActive.load(std::memory_order_relaxed) ? channelOf(data.inputs, data.numInputs, 1, 0) : nullptr;
     // The block is cut at every point's frame; the engine takes the changes
     // made before each piece at the piece's start, so a change at frame n is
     // heard from frame n exactly as if the block had ended there.
@@ -445,8 +439,7 @@ tresult VocoderVst3::getParameterInfo(int32_t paramIndex, ParameterInfo& info)
     toUtf16(title, info.shortTitle, 128);
     toUtf16(core::groupInfo(group).unit, info.units, 128);
     info.stepCount = core::stepCount(group);
-    info.defaultNormalizedValue =
-        core::normalizedFromSetting(group, core::defaultSetting(paramIndex));
+    info.defaultNormalizedValue = core::normalizedFromSetting(group, core::defaultSetting(paramIndex));
     info.unitId = kRootUnitId;
     info.flags = kCanAutomate | (group == core::GroupActive ? kIsList : 0);
     return kResultOk;
@@ -459,8 +452,7 @@ tresult VocoderVst3::getParamStringByValue(ParamID id, ParamValue valueNormalize
     }
     const int32_t group = groupOf(id);
     char text[64];
-    core::formatSetting(group, core::settingFromNormalized(group, valueNormalized), text,
-                        sizeof text);
+    core::formatSetting(group, core::settingFromNormalized(group, valueNormalized), text, sizeof text);
     toUtf16(text, string, 128);
     return kResultOk;
 }
@@ -497,10 +489,9 @@ ParamValue VocoderVst3::plainParamToNormalized(ParamID id, ParamValue plainValue
     const int32_t group = groupOf(id);
     const core::ParameterGroupInfo& info = core::groupInfo(group);
     // Clamped in double before the conversion, so no value is out of int's range.
-    const double plain =
-        std::isnan(plainValue)
-            ? info.minSetting
-            : std::clamp(std::round(plainValue), double(info.minSetting), double(info.maxSetting));
+    const double plain = std::isnan(plainValue)
+                             ? info.minSetting
+                             : std::clamp(std::round(plainValue), double(info.minSetting), double(info.maxSetting));
     return core::normalizedFromSetting(group, static_cast<int32_t>(plain));
 }
 
@@ -562,8 +553,7 @@ void VocoderVst3::setSetting(int32_t index, int32_t value)
     vocoder.setSetting(index, value);
     if (IComponentHandler* h = handler.load()) {
         const int32_t group = core::addressOf(index).group;
-        h->performEdit(static_cast<ParamID>(index),
-                       core::normalizedFromSetting(group, vocoder.setting(index)));
+        h->performEdit(static_cast<ParamID>(index), core::normalizedFromSetting(group, vocoder.setting(index)));
     }
 }
 

@@ -78,20 +78,17 @@ public:
     tresult VST3_CALL getControllerClassId(TUID classId) override;
     tresult VST3_CALL setIoMode(IoMode mode) override;
     int32_t VST3_CALL getBusCount(MediaType type, BusDirection dir) override;
-    tresult VST3_CALL getBusInfo(MediaType type, BusDirection dir, int32_t index,
-                                 BusInfo& bus) override;
+    tresult VST3_CALL getBusInfo(MediaType type, BusDirection dir, int32_t index, BusInfo& bus) override;
     tresult VST3_CALL getRoutingInfo(RoutingInfo& inInfo, RoutingInfo& outInfo) override;
-    tresult VST3_CALL activateBus(MediaType type, BusDirection dir, int32_t index,
-                                  TBool state) override;
+    tresult VST3_CALL activateBus(MediaType type, BusDirection dir, int32_t index, TBool state) override;
     // The signal state is cleared at the next block after an activation.
     tresult VST3_CALL setActive(TBool state) override;
 
     // IAudioProcessor. The arrangement is fixed: mono modulator, mono carrier
     // on the auxiliary bus, stereo out; any other is refused.
-    tresult VST3_CALL setBusArrangements(SpeakerArrangement* inputs, int32_t numIns,
-                                         SpeakerArrangement* outputs, int32_t numOuts) override;
-    tresult VST3_CALL getBusArrangement(BusDirection dir, int32_t index,
-                                        SpeakerArrangement& arr) override;
+    tresult VST3_CALL setBusArrangements(SpeakerArrangement* inputs, int32_t numIns, SpeakerArrangement* outputs,
+                                         int32_t numOuts) override;
+    tresult VST3_CALL getBusArrangement(BusDirection dir, int32_t index, SpeakerArrangement& arr) override;
     tresult VST3_CALL canProcessSampleSize(int32_t symbolicSampleSize) override;
     uint32_t VST3_CALL getLatencySamples() override;
     // Designs the coefficient tables for the rate (never on the audio thread).
@@ -108,10 +105,8 @@ public:
     int32_t VST3_CALL getParameterCount() override;
     tresult VST3_CALL getParameterInfo(int32_t paramIndex, ParameterInfo& info) override;
     // Any thread: formatting and parsing touch nothing shared.
-    tresult VST3_CALL getParamStringByValue(ParamID id, ParamValue valueNormalized,
-                                            String128 string) override;
-    tresult VST3_CALL getParamValueByString(ParamID id, TChar* string,
-                                            ParamValue& valueNormalized) override;
+    tresult VST3_CALL getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) override;
+    tresult VST3_CALL getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) override;
     ParamValue VST3_CALL normalizedParamToPlain(ParamID id, ParamValue valueNormalized) override;
     ParamValue VST3_CALL plainParamToNormalized(ParamID id, ParamValue plainValue) override;
     ParamValue VST3_CALL getParamNormalized(ParamID id) override;
@@ -166,11 +161,11 @@ private:
     static constexpr int32_t kMaxPoints = 1 << 16;
     struct Cursor {
         IParamValueQueue* queue;
-        int32_t index;  // parameter
-        int32_t count;  // points in the queue
-        int32_t next;   // the next point not applied
-        int32_t offset; // its frame
-        double value;   // its normalised value
+        int32_t index;   // parameter
+        int32_t count;   // points in the queue
+        int32_t next;    // the next point not applied
+        int32_t offset;  // its frame
+        double value;    // its normalised value
     };
     Cursor cursors[kMaxQueues];
     const float* modulatorIn = nullptr;

@@ -36,8 +36,8 @@ public:
         if (iid == nullptr) {
             return kInvalidArgument;
         }
-        if (kFUnknownIid.matches(iid) || kIPluginFactoryIid.matches(iid) ||
-            kIPluginFactory2Iid.matches(iid) || kIPluginFactory3Iid.matches(iid)) {
+        if (kFUnknownIid.matches(iid) || kIPluginFactoryIid.matches(iid) || kIPluginFactory2Iid.matches(iid) ||
+            kIPluginFactory3Iid.matches(iid)) {
             *object = static_cast<IPluginFactory3*>(this);
             return kResultOk;
         }

@@ -23,8 +23,8 @@ namespace vst3 {
 
 using tresult = int32_t;
 using TBool = uint8_t;
-using TChar = char16_t;       // UTF-16 code unit on every platform
-using String128 = TChar[128]; // 127 units and the terminator
+using TChar = char16_t;        // UTF-16 code unit on every platform
+using String128 = TChar[128];  // 127 units and the terminator
 using FIDString = const char*;
 using TUID = char[16];
 using ParamID = uint32_t;
@@ -68,10 +68,7 @@ struct Uid {
     char bytes[16];
 
     bool operator==(const Uid& other) const { return std::memcmp(bytes, other.bytes, 16) == 0; }
-    bool matches(const char* other) const
-    {
-        return other != nullptr && std::memcmp(bytes, other, 16) == 0;
-    }
+    bool matches(const char* other) const { return other != nullptr && std::memcmp(bytes, other, 16) == 0; }
 };
 
 constexpr char byteOf(uint32_t word, int shift)
@@ -82,15 +79,13 @@ constexpr char byteOf(uint32_t word, int shift)
 constexpr Uid makeUid(uint32_t l1, uint32_t l2, uint32_t l3, uint32_t l4)
 {
 #if defined(_WIN32)
-    return Uid{{byteOf(l1, 0), byteOf(l1, 8), byteOf(l1, 16), byteOf(l1, 24), byteOf(l2, 16),
-                byteOf(l2, 24), byteOf(l2, 0), byteOf(l2, 8), byteOf(l3, 24), byteOf(l3, 16),
-                byteOf(l3, 8), byteOf(l3, 0), byteOf(l4, 24), byteOf(l4, 16), byteOf(l4, 8),
-                byteOf(l4, 0)}};
+    return Uid{{byteOf(l1, 0), byteOf(l1, 8), byteOf(l1, 16), byteOf(l1, 24), byteOf(l2, 16), byteOf(l2, 24),
+                byteOf(l2, 0), byteOf(l2, 8), byteOf(l3, 24), byteOf(l3, 16), byteOf(l3, 8), byteOf(l3, 0),
+                byteOf(l4, 24), byteOf(l4, 16), byteOf(l4, 8), byteOf(l4, 0)}};
 #else
-    return Uid{{byteOf(l1, 24), byteOf(l1, 16), byteOf(l1, 8), byteOf(l1, 0), byteOf(l2, 24),
-                byteOf(l2, 16), byteOf(l2, 8), byteOf(l2, 0), byteOf(l3, 24), byteOf(l3, 16),
-                byteOf(l3, 8), byteOf(l3, 0), byteOf(l4, 24), byteOf(l4, 16), byteOf(l4, 8),
-                byteOf(l4, 0)}};
+    return Uid{{byteOf(l1, 24), byteOf(l1, 16), byteOf(l1, 8), byteOf(l1, 0), byteOf(l2, 24), byteOf(l2, 16),
+                byteOf(l2, 8), byteOf(l2, 0), byteOf(l3, 24), byteOf(l3, 16), byteOf(l3, 8), byteOf(l3, 0),
+                byteOf(l4, 24), byteOf(l4, 16), byteOf(l4, 8), byteOf(l4, 0)}};
 #endif
 }
 
@@ -120,7 +115,7 @@ struct PFactoryInfo {
 };
 enum FactoryFlags : int32_t {
     kFactoryClassesDiscardable = 1 << 0,
-    kFactoryUnicode = 1 << 4, // the host asks IPluginFactory3 for UTF-16 class infos
+    kFactoryUnicode = 1 << 4,  // the host asks IPluginFactory3 for UTF-16 class infos
 };
 
 struct PClassInfo {
@@ -155,7 +150,7 @@ struct PClassInfoW {
     TChar sdkVersion[kNameSize];
 };
 enum ClassFlags : uint32_t {
-    kDistributable = 1 << 0, // processor and controller may run apart
+    kDistributable = 1 << 0,  // processor and controller may run apart
     kSimpleModeSupported = 1 << 1,
 };
 
@@ -236,11 +231,9 @@ public:
     virtual tresult VST3_CALL getControllerClassId(TUID classId) = 0;
     virtual tresult VST3_CALL setIoMode(IoMode mode) = 0;
     virtual int32_t VST3_CALL getBusCount(MediaType type, BusDirection dir) = 0;
-    virtual tresult VST3_CALL getBusInfo(MediaType type, BusDirection dir, int32_t index,
-                                         BusInfo& bus) = 0;
+    virtual tresult VST3_CALL getBusInfo(MediaType type, BusDirection dir, int32_t index, BusInfo& bus) = 0;
     virtual tresult VST3_CALL getRoutingInfo(RoutingInfo& inInfo, RoutingInfo& outInfo) = 0;
-    virtual tresult VST3_CALL activateBus(MediaType type, BusDirection dir, int32_t index,
-                                          TBool state) = 0;
+    virtual tresult VST3_CALL activateBus(MediaType type, BusDirection dir, int32_t index, TBool state) = 0;
     virtual tresult VST3_CALL setActive(TBool state) = 0;
     virtual tresult VST3_CALL setState(IBStream* state) = 0;
     virtual tresult VST3_CALL getState(IBStream* state) = 0;
@@ -283,8 +276,8 @@ public:
 };
 constexpr Uid kIParameterChangesIid = makeUid(0xA4779663, 0x0BB64A56, 0xB44384A8, 0x466FEB9D);
 
-class IEventList;      // note events: this plug-in takes none
-struct ProcessContext; // transport: this plug-in reads none
+class IEventList;       // note events: this plug-in takes none
+struct ProcessContext;  // transport: this plug-in reads none
 
 struct ProcessData {
     int32_t processMode;
@@ -305,8 +298,7 @@ class IAudioProcessor : public FUnknown {
 public:
     virtual tresult VST3_CALL setBusArrangements(SpeakerArrangement* inputs, int32_t numIns,
                                                  SpeakerArrangement* outputs, int32_t numOuts) = 0;
-    virtual tresult VST3_CALL getBusArrangement(BusDirection dir, int32_t index,
-                                                SpeakerArrangement& arr) = 0;
+    virtual tresult VST3_CALL getBusArrangement(BusDirection dir, int32_t index, SpeakerArrangement& arr) = 0;
     virtual tresult VST3_CALL canProcessSampleSize(int32_t symbolicSampleSize) = 0;
     virtual uint32_t VST3_CALL getLatencySamples() = 0;
     virtual tresult VST3_CALL setupProcessing(ProcessSetup& setup) = 0;
@@ -321,8 +313,7 @@ class IProcessContextRequirements : public FUnknown {
 public:
     virtual uint32_t VST3_CALL getProcessContextRequirements() = 0;
 };
-constexpr Uid kIProcessContextRequirementsIid =
-    makeUid(0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0);
+constexpr Uid kIProcessContextRequirementsIid = makeUid(0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0);
 
 // --- the controller ------------------------------------------------------------
 
@@ -331,7 +322,7 @@ struct ParameterInfo {
     String128 title;
     String128 shortTitle;
     String128 units;
-    int32_t stepCount; // 0: continuous; n: n + 1 discrete values
+    int32_t stepCount;  // 0: continuous; n: n + 1 discrete values
     ParamValue defaultNormalizedValue;
     UnitID unitId;
     int32_t flags;
@@ -363,10 +354,8 @@ public:
     virtual tresult VST3_CALL getState(IBStream* state) = 0;
     virtual int32_t VST3_CALL getParameterCount() = 0;
     virtual tresult VST3_CALL getParameterInfo(int32_t paramIndex, ParameterInfo& info) = 0;
-    virtual tresult VST3_CALL getParamStringByValue(ParamID id, ParamValue valueNormalized,
-                                                    String128 string) = 0;
-    virtual tresult VST3_CALL getParamValueByString(ParamID id, TChar* string,
-                                                    ParamValue& valueNormalized) = 0;
+    virtual tresult VST3_CALL getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) = 0;
+    virtual tresult VST3_CALL getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) = 0;
     virtual ParamValue VST3_CALL normalizedParamToPlain(ParamID id, ParamValue valueNormalized) = 0;
     virtual ParamValue VST3_CALL plainParamToNormalized(ParamID id, ParamValue plainValue) = 0;
     virtual ParamValue VST3_CALL getParamNormalized(ParamID id) = 0;
@@ -420,13 +409,12 @@ class IPlugViewContentScaleSupport : public FUnknown {
 public:
     virtual tresult VST3_CALL setContentScaleFactor(float factor) = 0;
 };
-constexpr Uid kIPlugViewContentScaleSupportIid =
-    makeUid(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F);
+constexpr Uid kIPlugViewContentScaleSupportIid = makeUid(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F);
 
 // The Linux host's run loop, which the frame offers: the editor's timers and
 // its connection's file descriptor are served on the host's GUI thread.
 using FileDescriptor = int;
-using TimerInterval = uint64_t; // milliseconds
+using TimerInterval = uint64_t;  // milliseconds
 
 class IEventHandler : public FUnknown {
 public:
@@ -467,56 +455,47 @@ using ExitModuleProc = bool (*)();
 
 static_assert(sizeof(TChar) == 2 && sizeof(TUID) == 16 && sizeof(Uid) == 16, "basic types");
 static_assert(sizeof(PFactoryInfo) == 452, "PFactoryInfo");
-static_assert(offsetof(PFactoryInfo, url) == 64 && offsetof(PFactoryInfo, flags) == 448,
-              "PFactoryInfo order");
+static_assert(offsetof(PFactoryInfo, url) == 64 && offsetof(PFactoryInfo, flags) == 448, "PFactoryInfo order");
 static_assert(sizeof(PClassInfo) == 116, "PClassInfo");
-static_assert(offsetof(PClassInfo, category) == 20 && offsetof(PClassInfo, name) == 52,
-              "PClassInfo order");
+static_assert(offsetof(PClassInfo, category) == 20 && offsetof(PClassInfo, name) == 52, "PClassInfo order");
 static_assert(sizeof(PClassInfo2) == 440, "PClassInfo2");
-static_assert(offsetof(PClassInfo2, classFlags) == 116 &&
-                  offsetof(PClassInfo2, subCategories) == 120 &&
+static_assert(offsetof(PClassInfo2, classFlags) == 116 && offsetof(PClassInfo2, subCategories) == 120 &&
                   offsetof(PClassInfo2, vendor) == 248 && offsetof(PClassInfo2, sdkVersion) == 376,
               "PClassInfo2 order");
 static_assert(sizeof(PClassInfoW) == 696, "PClassInfoW");
 static_assert(offsetof(PClassInfoW, name) == 52 && offsetof(PClassInfoW, classFlags) == 180 &&
-                  offsetof(PClassInfoW, subCategories) == 184 &&
-                  offsetof(PClassInfoW, vendor) == 312 && offsetof(PClassInfoW, sdkVersion) == 568,
+                  offsetof(PClassInfoW, subCategories) == 184 && offsetof(PClassInfoW, vendor) == 312 &&
+                  offsetof(PClassInfoW, sdkVersion) == 568,
               "PClassInfoW order");
 static_assert(sizeof(BusInfo) == 276, "BusInfo");
 static_assert(offsetof(BusInfo, name) == 12 && offsetof(BusInfo, busType) == 268, "BusInfo order");
 static_assert(sizeof(RoutingInfo) == 12, "RoutingInfo");
-static_assert(sizeof(ProcessSetup) == 24 && offsetof(ProcessSetup, sampleRate) == 16,
-              "ProcessSetup");
+static_assert(sizeof(ProcessSetup) == 24 && offsetof(ProcessSetup, sampleRate) == 16, "ProcessSetup");
 static_assert(sizeof(ParameterInfo) == 792, "ParameterInfo");
 static_assert(offsetof(ParameterInfo, title) == 4 && offsetof(ParameterInfo, shortTitle) == 260 &&
-                  offsetof(ParameterInfo, units) == 516 &&
-                  offsetof(ParameterInfo, stepCount) == 772 &&
-                  offsetof(ParameterInfo, defaultNormalizedValue) == 776 &&
-                  offsetof(ParameterInfo, unitId) == 784 && offsetof(ParameterInfo, flags) == 788,
+                  offsetof(ParameterInfo, units) == 516 && offsetof(ParameterInfo, stepCount) == 772 &&
+                  offsetof(ParameterInfo, defaultNormalizedValue) == 776 && offsetof(ParameterInfo, unitId) == 784 &&
+                  offsetof(ParameterInfo, flags) == 788,
               "ParameterInfo order");
 static_assert(sizeof(ViewRect) == 16, "ViewRect");
 static_assert(sizeof(AudioBusBuffers) == 24, "AudioBusBuffers");
-static_assert(offsetof(AudioBusBuffers, silenceFlags) == 8 &&
-                  offsetof(AudioBusBuffers, channelBuffers32) == 16,
+static_assert(offsetof(AudioBusBuffers, silenceFlags) == 8 && offsetof(AudioBusBuffers, channelBuffers32) == 16,
               "AudioBusBuffers order");
 #if INTPTR_MAX == INT64_MAX
 static_assert(sizeof(ProcessData) == 80, "64-bit ProcessData");
-static_assert(offsetof(ProcessData, inputs) == 24 &&
-                  offsetof(ProcessData, inputParameterChanges) == 40 &&
+static_assert(offsetof(ProcessData, inputs) == 24 && offsetof(ProcessData, inputParameterChanges) == 40 &&
                   offsetof(ProcessData, processContext) == 72,
               "64-bit ProcessData order");
 #elif INTPTR_MAX == INT32_MAX
 static_assert(sizeof(ProcessData) == 48, "32-bit ProcessData");
-static_assert(offsetof(ProcessData, inputs) == 20 &&
-                  offsetof(ProcessData, inputParameterChanges) == 28 &&
+static_assert(offsetof(ProcessData, inputs) == 20 && offsetof(ProcessData, inputParameterChanges) == 28 &&
                   offsetof(ProcessData, processContext) == 44,
               "32-bit ProcessData order");
 #else
 #error "unsupported pointer size"
 #endif
 // One virtual table pointer and nothing else in every interface.
-static_assert(sizeof(IAudioProcessor) == sizeof(void*) && sizeof(IPlugView) == sizeof(void*),
-              "interfaces");
+static_assert(sizeof(IAudioProcessor) == sizeof(void*) && sizeof(IPlugView) == sizeof(void*), "interfaces");
 
 // Identifier bytes as each platform stores them.
 #if defined(_WIN32)
@@ -524,8 +503,7 @@ static_assert(kIComponentIid.bytes[0] == '\x31' && kIComponentIid.bytes[3] == '\
                   kIComponentIid.bytes[4] == '\xD5' && kIComponentIid.bytes[6] == '\x01' &&
                   kIComponentIid.bytes[8] == '\x92' && kIComponentIid.bytes[15] == '\x02',
               "GUID byte order");
-static_assert(kFUnknownIid.bytes[8] == '\xC0' && kFUnknownIid.bytes[15] == '\x46',
-              "IUnknown's GUID");
+static_assert(kFUnknownIid.bytes[8] == '\xC0' && kFUnknownIid.bytes[15] == '\x46', "IUnknown's GUID");
 #else
 static_assert(kIComponentIid.bytes[0] == '\xE8' && kIComponentIid.bytes[3] == '\x31' &&
                   kIComponentIid.bytes[4] == '\xF2' && kIComponentIid.bytes[7] == '\x01' &&

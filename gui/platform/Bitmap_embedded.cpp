@@ -29,8 +29,7 @@ Bitmap::Bitmap(int32_t resourceId) : id(resourceId)
     pixelData = std::move(image.pixels);
 }
 
-Bitmap::Bitmap(int32_t widthIn, int32_t heightIn, const uint32_t* pixelsIn,
-               const uint32_t* twinPixelsIn)
+Bitmap::Bitmap(int32_t widthIn, int32_t heightIn, const uint32_t* pixelsIn, const uint32_t* twinPixelsIn)
 {
     if (widthIn <= 0 || heightIn <= 0 || pixelsIn == nullptr) {
         return;
@@ -61,11 +60,10 @@ void Bitmap::makeTwin() const
         return;
     }
     if (id > 0 && id <= INT32_MAX - resources::kScale2IdOffset) {
-        const resources::EmbeddedBitmap* resource =
-            resources::findEmbeddedBitmap(id + resources::kScale2IdOffset);
+        const resources::EmbeddedBitmap* resource = resources::findEmbeddedBitmap(id + resources::kScale2IdOffset);
         DecodedImage image;
-        if (resource != nullptr && decodeBmp(resource->data, resource->size, image) &&
-            image.width == 2 * width && image.height == 2 * height) {
+        if (resource != nullptr && decodeBmp(resource->data, resource->size, image) && image.width == 2 * width &&
+            image.height == 2 * height) {
             twin.pixelData = std::move(image.pixels);
             twin.drawn = true;
             return;

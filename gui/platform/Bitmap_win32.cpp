@@ -38,8 +38,7 @@ HBITMAP sectionFromPixels(int32_t width, int32_t height, const uint32_t* pixels)
         }
         return nullptr;
     }
-    CopyMemory(bits, pixels,
-               static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(uint32_t));
+    CopyMemory(bits, pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(uint32_t));
     return section;
 }
 
@@ -74,8 +73,7 @@ std::vector<uint32_t> readBack(HDC source, int32_t width, int32_t height)
 
 HBITMAP loadResource(int32_t id)
 {
-    return LoadBitmapA(static_cast<HINSTANCE>(moduleInstance),
-                       MAKEINTRESOURCEA(static_cast<WORD>(id)));
+    return LoadBitmapA(static_cast<HINSTANCE>(moduleInstance), MAKEINTRESOURCEA(static_cast<WORD>(id)));
 }
 
 }  // namespace
@@ -99,8 +97,7 @@ Bitmap::Bitmap(int32_t resourceId) : id(resourceId)
     height = header.bmHeight;
 }
 
-Bitmap::Bitmap(int32_t widthIn, int32_t heightIn, const uint32_t* pixelsIn,
-               const uint32_t* twinPixelsIn)
+Bitmap::Bitmap(int32_t widthIn, int32_t heightIn, const uint32_t* pixelsIn, const uint32_t* twinPixelsIn)
 {
     HDC memory = CreateCompatibleDC(nullptr);
     memoryDc = memory;
@@ -162,8 +159,8 @@ void Bitmap::makeTwin() const
     if (id > 0 && id <= 0xFFFF - resources::kScale2IdOffset) {
         handle = loadResource(id + resources::kScale2IdOffset);
         BITMAP header = {};
-        if (handle != nullptr && (GetObjectA(handle, sizeof(header), &header) == 0 ||
-                                  header.bmWidth != 2 * width || header.bmHeight != 2 * height)) {
+        if (handle != nullptr && (GetObjectA(handle, sizeof(header), &header) == 0 || header.bmWidth != 2 * width ||
+                                  header.bmHeight != 2 * height)) {
             DeleteObject(handle);
             handle = nullptr;
         }

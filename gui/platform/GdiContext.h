@@ -20,8 +20,8 @@ public:
     GdiContext(const GdiContext&) = delete;
     GdiContext& operator=(const GdiContext&) = delete;
 
-    int32_t copyBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t width, int32_t height,
-                       int32_t srcX, int32_t srcY) override;
+    int32_t copyBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
+                       int32_t srcY) override;
     void fillRect(const Rect& rect, const SolidBrush& brush) override;
     void setViewportOrigin(int32_t x, int32_t y) override;
     void drawStatusText(const Rect& rect, const char* text) override;

@@ -34,15 +34,14 @@ GdiContext::~GdiContext()
     }
 }
 
-int32_t GdiContext::copyBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t width,
-                               int32_t height, int32_t srcX, int32_t srcY)
+int32_t GdiContext::copyBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
+                               int32_t srcY)
 {
     if (scale == 2) {
-        return BitBlt(asHdc(hdc), 2 * x, 2 * y, 2 * width, 2 * height,
-                      asHdc(source.twinMemoryContext()), 2 * srcX, 2 * srcY, SRCCOPY);
+        return BitBlt(asHdc(hdc), 2 * x, 2 * y, 2 * width, 2 * height, asHdc(source.twinMemoryContext()), 2 * srcX,
+                      2 * srcY, SRCCOPY);
     }
-    return BitBlt(asHdc(hdc), x, y, width, height, asHdc(source.memoryContext()), srcX, srcY,
-                  SRCCOPY);
+    return BitBlt(asHdc(hdc), x, y, width, height, asHdc(source.memoryContext()), srcX, srcY, SRCCOPY);
 }
 
 void GdiContext::fillRect(const Rect& rect, const SolidBrush& brush)
@@ -102,15 +101,14 @@ void GdiContext::drawStatusTextDoubled(const Rect& rect, const char* text)
         }
     }
     HGDIOBJ previousFont =
-        SelectObject(dc, statusFont != nullptr ? static_cast<HGDIOBJ>(statusFont)
-                                               : GetStockObject(ANSI_FIXED_FONT));
+        SelectObject(dc, statusFont != nullptr ? static_cast<HGDIOBJ>(statusFont) : GetStockObject(ANSI_FIXED_FONT));
     TEXTMETRICA metrics = {};
     GetTextMetricsA(dc, &metrics);
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     const int top = inner.top + (inner.bottom - inner.top - metrics.tmHeight) / 2;
-    ExtTextOutA(dc, inner.left + 2 * kTextIndent, top, ETO_CLIPPED, &inner, text,
-                static_cast<UINT>(std::strlen(text)), nullptr);
+    ExtTextOutA(dc, inner.left + 2 * kTextIndent, top, ETO_CLIPPED, &inner, text, static_cast<UINT>(std::strlen(text)),
+                nullptr);
     SetTextColor(dc, previousColour);
     SetBkMode(dc, previousMode);
     SelectObject(dc, previousFont);

@@ -73,8 +73,8 @@ std::vector<uint8_t> encodePng(int32_t width, int32_t height, const uint32_t* pi
     for (int32_t y = 0; y < height; ++y) {
         raw.push_back(0);
         for (int32_t x = 0; x < width; ++x) {
-            const uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                      static_cast<std::size_t>(x)];
+            const uint32_t p =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
             raw.push_back(static_cast<uint8_t>(p >> 16));
             raw.push_back(static_cast<uint8_t>(p >> 8));
             raw.push_back(static_cast<uint8_t>(p));

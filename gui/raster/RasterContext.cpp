@@ -8,18 +8,16 @@
 
 namespace gui {
 
-RasterContext::RasterContext(int32_t widthIn, int32_t heightIn, uint32_t fillColour,
-                             int32_t scaleIn)
+RasterContext::RasterContext(int32_t widthIn, int32_t heightIn, uint32_t fillColour, int32_t scaleIn)
     : width(std::max(widthIn, 0)), height(std::max(heightIn, 0)), scale(scaleIn == 2 ? 2 : 1),
-      buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fillColour),
-      clip{0, 0, width, height}
+      buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fillColour), clip{0, 0, width, height}
 {
 }
 
 void RasterContext::setClipRect(const Rect& rect)
 {
-    clip = Rect{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width),
-                std::min(rect.bottom, height)};
+    clip =
+        Rect{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width), std::min(rect.bottom, height)};
 }
 
 void RasterContext::clearClipRect()
@@ -37,8 +35,7 @@ uint32_t RasterContext::pixel(int32_t x, int32_t y) const
     if (x < 0 || y < 0 || x >= width || y >= height) {
         return 0;
     }
-    return buffer[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)];
+    return buffer[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
 }
 
 void RasterContext::setViewportOrigin(int32_t x, int32_t y)
@@ -70,8 +67,7 @@ Rect RasterContext::toDevice(const Rect& rect) const
 Rect RasterContext::toBuffer(const Rect& rect) const
 {
     return Rect{place(rect.left, originX, scale, 0, width), place(rect.top, originY, scale, 0, height),
-                place(rect.right, originX, scale, 0, width),
-                place(rect.bottom, originY, scale, 0, height)};
+                place(rect.right, originX, scale, 0, width), place(rect.bottom, originY, scale, 0, height)};
 }
 
 void RasterContext::fillDevice(const Rect& r, uint32_t colour)
@@ -84,8 +80,8 @@ void RasterContext::fillDevice(const Rect& r, uint32_t colour)
 
 // At scale 2 every quantity is doubled and the pixels come from the twin, so
 // the copy is the same one in buffer pixels at either scale.
-int32_t RasterContext::copyBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t copyWidth,
-                                  int32_t copyHeight, int32_t srcX, int32_t srcY)
+int32_t RasterContext::copyBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t copyWidth, int32_t copyHeight,
+                                  int32_t srcX, int32_t srcY)
 {
     int32_t sourceWidth = 0;
     int32_t sourceHeight = 0;
@@ -104,8 +100,7 @@ int32_t RasterContext::copyBitmap(const Bitmap& source, int32_t x, int32_t y, in
     const int64_t sx0 = std::max<int64_t>(s * srcX, 0);
     const int64_t sy0 = std::max<int64_t>(s * srcY, 0);
     const int64_t sx1 = std::min<int64_t>(s * (static_cast<int64_t>(srcX) + copyWidth), pitch);
-    const int64_t sy1 = std::min<int64_t>(s * (static_cast<int64_t>(srcY) + copyHeight),
-                                          s * sourceHeight);
+    const int64_t sy1 = std::min<int64_t>(s * (static_cast<int64_t>(srcY) + copyHeight), s * sourceHeight);
     if (sx0 >= sx1 || sy0 >= sy1) {
         return 1;
     }

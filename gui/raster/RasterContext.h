@@ -33,8 +33,8 @@ public:
 
     // Copies only where both the bitmap and the buffer have pixels: the parts
     // of the rectangle outside either are left as they are.
-    int32_t copyBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t width, int32_t height,
-                       int32_t srcX, int32_t srcY) override;
+    int32_t copyBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
+                       int32_t srcY) override;
     void fillRect(const Rect& rect, const SolidBrush& brush) override;
     void setViewportOrigin(int32_t x, int32_t y) override;
     void drawStatusText(const Rect& rect, const char* text) override;

@@ -5,10 +5,8 @@
 
 namespace gui {
 
-FilmKnob::FilmKnob(Bitmap* bitmapIn, int32_t frameCountIn, int32_t minimumIn, int32_t maximumIn,
-                   int32_t valueIn)
-    : bitmap(bitmapIn), frameCount(frameCountIn), value(valueIn), minimum(minimumIn),
-      maximum(maximumIn)
+FilmKnob::FilmKnob(Bitmap* bitmapIn, int32_t frameCountIn, int32_t minimumIn, int32_t maximumIn, int32_t valueIn)
+    : bitmap(bitmapIn), frameCount(frameCountIn), value(valueIn), minimum(minimumIn), maximum(maximumIn)
 {
 }
 
@@ -70,8 +68,7 @@ void FilmKnob::onEvent(int32_t type, int32_t x, int32_t)
         requestRepaint();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -11,8 +11,7 @@ class Bitmap;
 
 class FilmKnob : public Widget {
 public:
-    FilmKnob(Bitmap* bitmapIn, int32_t frameCountIn, int32_t minimumIn, int32_t maximumIn,
-             int32_t valueIn);
+    FilmKnob(Bitmap* bitmapIn, int32_t frameCountIn, int32_t minimumIn, int32_t maximumIn, int32_t valueIn);
 
     void onEvent(int32_t type, int32_t x, int32_t y) override;
     void draw(DeviceContext& dc) override;

@@ -25,8 +25,7 @@ void FreqSlider::store(int32_t position, int32_t marker)
 void FreqSlider::storePosition(int32_t position)
 {
     uint64_t s = state.load(std::memory_order_relaxed);
-    while (!state.compare_exchange_weak(s, pack(position, unpackMarker(s)),
-                                        std::memory_order_relaxed)) {
+    while (!state.compare_exchange_weak(s, pack(position, unpackMarker(s)), std::memory_order_relaxed)) {
     }
 }
 
@@ -39,8 +38,7 @@ void FreqSlider::setValue(int32_t v)
 void FreqSlider::setMarker(int32_t v)
 {
     uint64_t s = state.load(std::memory_order_relaxed);
-    while (!state.compare_exchange_weak(s, pack(unpackPosition(s), rowFor(kTravel, v)),
-                                        std::memory_order_relaxed)) {
+    while (!state.compare_exchange_weak(s, pack(unpackPosition(s), rowFor(kTravel, v)), std::memory_order_relaxed)) {
     }
     requestRepaint();
 }
@@ -60,8 +58,7 @@ void FreqSlider::draw(DeviceContext& dc)
         track->copyTo(dc, 0, 0, kTrackWidth, position, 0, 0);
     }
     if (handle != nullptr) {
-        handle->copyTo(dc, 0, position, kTrackWidth, kHandleRows, 0,
-                       position == marker ? kLitHandleRow : 0);
+        handle->copyTo(dc, 0, position, kTrackWidth, kHandleRows, 0, position == marker ? kLitHandleRow : 0);
     }
     if (track != nullptr && position < kTravel) {
         const int32_t below = saturateToInt(static_cast<int64_t>(position) + kHandleRows);
@@ -116,8 +113,7 @@ void FreqSlider::onEvent(int32_t type, int32_t, int32_t y)
         requestRepaint();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -8,9 +8,7 @@ namespace gui {
 
 Panel::Panel(Bitmap* bitmapIn) : bitmap(bitmapIn) {}
 
-Panel::Panel(uint32_t colourValue) : brush(std::make_unique<SolidBrush>(colourValue & 0xFFFFFFu))
-{
-}
+Panel::Panel(uint32_t colourValue) : brush(std::make_unique<SolidBrush>(colourValue & 0xFFFFFFu)) {}
 
 Panel::Panel(int32_t r, int32_t g, int32_t b) : Panel(rgbColour(r, g, b)) {}
 

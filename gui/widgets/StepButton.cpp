@@ -32,8 +32,7 @@ void StepButton::onEvent(int32_t type, int32_t x, int32_t)
         binding.report(0);
         requestRepaint();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -4,8 +4,7 @@ namespace gui {
 
 TextLine::TextLine(int32_t capacityIn, const char* initialText)
     : capacity(capacityIn > 0 ? capacityIn : 0),
-      buffers(std::make_unique<std::atomic<char>[]>(kBuffers *
-                                                    (static_cast<std::size_t>(capacity) + 1))),
+      buffers(std::make_unique<std::atomic<char>[]>(kBuffers * (static_cast<std::size_t>(capacity) + 1))),
       drawBuffer(std::make_unique<char[]>(static_cast<std::size_t>(capacity) + 1))
 {
     for (std::size_t i = 0; i < kBuffers * (static_cast<std::size_t>(capacity) + 1); ++i) {

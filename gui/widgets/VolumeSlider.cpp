@@ -81,8 +81,7 @@ void VolumeSlider::onEvent(int32_t type, int32_t, int32_t y)
         requestRepaint();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

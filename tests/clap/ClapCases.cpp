@@ -107,12 +107,11 @@ std::vector<Change> automation(Change::Delivery delivery, int32_t step)
 std::vector<Change> joined(std::vector<Change> a, const std::vector<Change>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
-    std::stable_sort(a.begin(), a.end(),
-                     [](const Change& x, const Change& y) { return x.frame < y.frame; });
+    std::stable_sort(a.begin(), a.end(), [](const Change& x, const Change& y) { return x.frame < y.frame; });
     return a;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<ClapCase>& clapCases()
 {
@@ -120,37 +119,13 @@ const std::vector<ClapCase>& clapCases()
     static const std::vector<ClapCase> cases = [] {
         std::vector<ClapCase> list = {
             {"defaults 44100", 44100.0, 8192, {512}, {}, Expect::Sound, false},
-            {"defaults 48000 odd blocks",
-             48000.0,
-             8192,
-             {37, 1, 255, 100},
-             {},
-             Expect::Sound,
-             false},
+            {"defaults 48000 odd blocks", 48000.0, 8192, {37, 1, 255, 100}, {}, Expect::Sound, false},
             {"defaults 96000 one block", 96000.0, 8192, {8192}, {}, Expect::Sound, false},
-            {"shifted panned 44100",
-             44100.0,
-             8192,
-             {128},
-             shiftedAndPanned(),
-             Expect::Sound,
-             false},
+            {"shifted panned 44100", 44100.0, 8192, {128}, shiftedAndPanned(), Expect::Sound, false},
             {"top of grid 22050", 22050.0, 6000, {64}, topOfGrid(), Expect::Sound, false},
-            {"odd bands off 48000",
-             48000.0,
-             6000,
-             {200},
-             everyBand(render::Active, 0),
-             Expect::Silence,
-             false},
+            {"odd bands off 48000", 48000.0, 6000, {200}, everyBand(render::Active, 0), Expect::Silence, false},
             {"values out of range", 44100.0, 6000, {500}, outOfRange(), Expect::Sound, false},
-            {"automation inside blocks",
-             44100.0,
-             9000,
-             {4096},
-             automation(Change::InBlock, 700),
-             Expect::Sound,
-             false},
+            {"automation inside blocks", 44100.0, 9000, {4096}, automation(Change::InBlock, 700), Expect::Sound, false},
             {"automation inside odd blocks",
              44100.0,
              9000,
@@ -190,21 +165,10 @@ const std::vector<ClapCase>& clapCases()
         }
         list[5].expect = Expect::Sound;
         for (int32_t k = 0; k < 5; ++k) {
-            list.push_back({"sweep " + std::to_string(k) + " 44100",
-                            44100.0,
-                            2048,
-                            {256},
-                            sweep(k),
-                            Expect::Sound,
-                            false});
+            list.push_back(
+                {"sweep " + std::to_string(k) + " 44100", 44100.0, 2048, {256}, sweep(k), Expect::Sound, false});
         }
-        list.push_back({"all volumes 0",
-                        44100.0,
-                        4096,
-                        {300},
-                        everyBand(render::Volume, 0),
-                        Expect::Silence,
-                        false});
+        list.push_back({"all volumes 0", 44100.0, 4096, {300}, everyBand(render::Volume, 0), Expect::Silence, false});
         return list;
     }();
     return cases;
@@ -212,9 +176,8 @@ const std::vector<ClapCase>& clapCases()
 
 render::RenderInput inputOf(const ClapCase& c)
 {
-    render::RenderCase r{
-        c.name.c_str(), static_cast<float>(c.sampleRateHz), c.frames, c.blockSizes, {}, c.expect,
-        c.hostileInput};
+    render::RenderCase r{c.name.c_str(), static_cast<float>(c.sampleRateHz), c.frames, c.blockSizes, {}, c.expect,
+                         c.hostileInput};
     return render::makeInput(r);
 }
 
@@ -234,4 +197,4 @@ uint32_t largestBlock(const ClapCase& c)
     return static_cast<uint32_t>(*std::max_element(c.blockSizes.begin(), c.blockSizes.end()));
 }
 
-} // namespace claptest
+}  // namespace claptest

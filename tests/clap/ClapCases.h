@@ -20,9 +20,8 @@ struct Change {
     enum Delivery { InBlock, Flush };
     int32_t frame;
     Kind kind;
-    uint32_t paramId; // Parameter: any id, ours or not
-    double
-        value; // Parameter: the CLAP value (the setting, or anything a host sends); SampleRate: Hz
+    uint32_t paramId;  // Parameter: any id, ours or not
+    double value;      // Parameter: the CLAP value (the setting, or anything a host sends); SampleRate: Hz
     Delivery delivery = InBlock;
 };
 
@@ -30,9 +29,8 @@ struct ClapCase {
     std::string name;
     double sampleRateHz;
     int32_t frames;
-    std::vector<int32_t>
-        blockSizes; // cycled; a block also ends where a reset, rate change or flush falls
-    std::vector<Change> changes; // in frame order
+    std::vector<int32_t> blockSizes;  // cycled; a block also ends where a reset, rate change or flush falls
+    std::vector<Change> changes;      // in frame order
     render::Expect expect;
     bool hostileInput;
 };
@@ -47,4 +45,4 @@ int32_t expectedSetting(uint32_t paramId, double value);
 // The largest block a case's host asks for (its activation's maximum).
 uint32_t largestBlock(const ClapCase& c);
 
-} // namespace claptest
+}  // namespace claptest

@@ -7,7 +7,7 @@ namespace claptest {
 namespace {
 
 constexpr uint32_t kGuardFrames = 16;
-constexpr uint32_t kGuardBits = 0x7fa5a5a5; // a signalling NaN no plug-in writes by chance
+constexpr uint32_t kGuardBits = 0x7fa5a5a5;  // a signalling NaN no plug-in writes by chance
 
 float guard()
 {
@@ -33,10 +33,9 @@ bool edgeChange(const Change& c)
     return c.kind != Change::Parameter || c.delivery == Change::Flush;
 }
 
-} // namespace
+}  // namespace
 
-Rendered renderClap(const clap::PluginEntry& entry, TestHost& host, const ClapCase& c,
-                    Layout layout)
+Rendered renderClap(const clap::PluginEntry& entry, TestHost& host, const ClapCase& c, Layout layout)
 {
     Rendered r;
     const auto frames = static_cast<std::size_t>(c.frames);
@@ -94,8 +93,7 @@ Rendered renderClap(const clap::PluginEntry& entry, TestHost& host, const ClapCa
                 // Every flushed change of this frame in one flush, processing stopped.
                 events.clear();
                 for (; next < c.changes.size() && c.changes[next].frame == change.frame &&
-                       c.changes[next].kind == Change::Parameter &&
-                       c.changes[next].delivery == Change::Flush;
+                       c.changes[next].kind == Change::Parameter && c.changes[next].delivery == Change::Flush;
                      ++next) {
                     events.value(0, c.changes[next].paramId, c.changes[next].value);
                 }
@@ -117,15 +115,14 @@ Rendered renderClap(const clap::PluginEntry& entry, TestHost& host, const ClapCa
             }
             if (edgeChange(change)) {
                 if (static_cast<uint32_t>(change.frame) > position) {
-                    end = static_cast<uint32_t>(change.frame); // the block ends where it falls
+                    end = static_cast<uint32_t>(change.frame);  // the block ends where it falls
                 }
                 break;
             }
         }
         for (; next < scan && static_cast<uint32_t>(c.changes[next].frame) < end; ++next) {
             const Change& change = c.changes[next];
-            events.value(static_cast<uint32_t>(change.frame) - position, change.paramId,
-                         change.value);
+            events.value(static_cast<uint32_t>(change.frame) - position, change.paramId, change.value);
         }
         const uint32_t n = end - position;
         for (std::size_t i = 0; i < span; ++i) {
@@ -165,8 +162,7 @@ Rendered renderClap(const clap::PluginEntry& entry, TestHost& host, const ClapCa
         int32_t status = clap::ProcessError;
         host.audio().run([&] { status = p->process(p, &process); });
         if (status != clap::ProcessContinue) {
-            r.fault = "process returned " + std::to_string(status) + " at frame " +
-                      std::to_string(position);
+            r.fault = "process returned " + std::to_string(status) + " at frame " + std::to_string(position);
         }
         if (!guarded(left, n) || !guarded(right, n)) {
             r.fault = "wrote past the block at frame " + std::to_string(position);
@@ -188,4 +184,4 @@ Rendered renderClap(const clap::PluginEntry& entry, TestHost& host, const ClapCa
     return r;
 }
 
-} // namespace claptest
+}  // namespace claptest

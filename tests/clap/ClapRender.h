@@ -16,11 +16,10 @@ enum class Layout { Sidechain = 0, TwoChannel = 1 };
 
 struct Rendered {
     std::vector<float> left, right;
-    std::string fault;  // empty if the plug-in stayed inside its buffers and took every call
-    int eventsSent = 0; // output events the plug-in pushed
+    std::string fault;   // empty if the plug-in stayed inside its buffers and took every call
+    int eventsSent = 0;  // output events the plug-in pushed
 };
 
-Rendered renderClap(const clap::PluginEntry& entry, TestHost& host, const ClapCase& c,
-                    Layout layout);
+Rendered renderClap(const clap::PluginEntry& entry, TestHost& host, const ClapCase& c, Layout layout);
 
-} // namespace claptest
+}  // namespace claptest

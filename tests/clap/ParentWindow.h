@@ -14,7 +14,7 @@
 namespace claptest {
 
 class ParentWindow {
-  public:
+public:
     ParentWindow();
     ~ParentWindow();
     ParentWindow(const ParentWindow&) = delete;
@@ -40,10 +40,10 @@ class ParentWindow {
     // A left click at editor coordinates (press, then release).
     void click(TestHost& host, const Instance& instance, int x, int y);
 
-  private:
+private:
     struct State;
     State* state = nullptr;
     std::string reason;
 };
 
-} // namespace claptest
+}  // namespace claptest

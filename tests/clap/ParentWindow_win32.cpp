@@ -24,7 +24,7 @@ HWND firstChild(HWND parent)
     return parent != nullptr ? GetWindow(parent, GW_CHILD) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 ParentWindow::ParentWindow()
 {
@@ -32,11 +32,10 @@ ParentWindow::ParentWindow()
     wc.lpfnWndProc = parentProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = kClassName;
-    RegisterClassA(&wc); // a second registration fails harmlessly
+    RegisterClassA(&wc);  // a second registration fails harmlessly
     state = new State;
-    state->frame =
-        CreateWindowExA(0, kClassName, "CLAP test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
-                        900, 650, nullptr, nullptr, wc.hInstance, nullptr);
+    state->frame = CreateWindowExA(0, kClassName, "CLAP test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 900, 650,
+                                   nullptr, nullptr, wc.hInstance, nullptr);
     if (state->frame == nullptr) {
         reason = "CreateWindowEx failed with error " + std::to_string(GetLastError());
     }
@@ -75,8 +74,7 @@ void ParentWindow::serve(TestHost&, const Instance&, int ms)
 int ParentWindow::children() const
 {
     int count = 0;
-    for (HWND c = firstChild(state != nullptr ? state->frame : nullptr); c != nullptr;
-         c = GetWindow(c, GW_HWNDNEXT)) {
+    for (HWND c = firstChild(state != nullptr ? state->frame : nullptr); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
         ++count;
     }
     return count;
@@ -118,4 +116,4 @@ void ParentWindow::click(TestHost& host, const Instance& instance, int x, int y)
     serve(host, instance, 60);
 }
 
-} // namespace claptest
+}  // namespace claptest

@@ -31,8 +31,7 @@ int countError(Display*, XErrorEvent*)
 
 int64_t nowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -51,7 +50,7 @@ std::vector<Window> childrenOf(Display* display, Window w)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 ParentWindow::ParentWindow()
 {
@@ -114,16 +113,14 @@ void ParentWindow::serve(TestHost& host, const Instance& instance, int ms)
         }
         std::vector<pollfd> fds;
         for (const auto& [fd, flags] : host.fds) {
-            fds.push_back(
-                {fd, static_cast<short>((flags & clap::PosixFdRead) != 0 ? POLLIN : 0), 0});
+            fds.push_back({fd, static_cast<short>((flags & clap::PosixFdRead) != 0 ? POLLIN : 0), 0});
         }
         if (now >= until) {
             break;
         }
         poll(fds.data(), fds.size(), 4);
         for (const pollfd& p : fds) {
-            if ((p.revents & POLLIN) != 0 && instance.posixFd != nullptr &&
-                host.fds.count(p.fd) != 0) {
+            if ((p.revents & POLLIN) != 0 && instance.posixFd != nullptr && host.fds.count(p.fd) != 0) {
                 instance.posixFd->onFd(instance.plugin, p.fd, clap::PosixFdRead);
             }
         }
@@ -144,8 +141,7 @@ bool ParentWindow::childShown() const
     }
     XWindowAttributes attributes{};
     const Window child = childrenOf(state->display, state->frame).front();
-    return XGetWindowAttributes(state->display, child, &attributes) != 0 &&
-           attributes.map_state != IsUnmapped;
+    return XGetWindowAttributes(state->display, child, &attributes) != 0 && attributes.map_state != IsUnmapped;
 }
 
 bool ParentWindow::childSize(int& width, int& height) const
@@ -171,18 +167,16 @@ std::vector<uint32_t> ParentWindow::childPixels(int width, int height) const
     const Window child = childrenOf(state->display, state->frame).front();
     XSync(state->display, False);
     const int errors = hostErrors.load();
-    XImage* image = XGetImage(state->display, child, 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(state->display, child, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
     XSync(state->display, False);
     if (image == nullptr || hostErrors.load() != errors) {
         return {};
     }
-    std::vector<uint32_t> pixels(static_cast<std::size_t>(width) *
-                                 static_cast<std::size_t>(height));
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            pixels[static_cast<std::size_t>(y * width + x)] =
-                static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+            pixels[static_cast<std::size_t>(y * width + x)] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
         }
     }
     XDestroyImage(image);
@@ -210,4 +204,4 @@ void ParentWindow::click(TestHost& host, const Instance& instance, int x, int y)
     serve(host, instance, 100);
 }
 
-} // namespace claptest
+}  // namespace claptest

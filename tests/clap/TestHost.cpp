@@ -168,8 +168,7 @@ void guiClosed(const clap::Host* h, bool)
 {
     noteMainThreadCall(h);
 }
-const clap::HostGui kGui = {guiResizeHintsChanged, guiRequestResize, guiRequestShow, guiRequestHide,
-                            guiClosed};
+const clap::HostGui kGui = {guiResizeHintsChanged, guiRequestResize, guiRequestShow, guiRequestHide, guiClosed};
 
 bool timerRegister(const clap::Host* h, uint32_t periodMs, clap::Id* id)
 {
@@ -238,10 +237,8 @@ const void* hostExtension(const clap::Host* h, const char* id)
     const struct {
         const char* id;
         const void* table;
-    } tables[] = {{clap::kExtLog, &kLog},
-                  {clap::kExtParams, &kParams},
-                  {clap::kExtState, &kState},
-                  {clap::kExtGui, &kGui}};
+    } tables[] = {
+        {clap::kExtLog, &kLog}, {clap::kExtParams, &kParams}, {clap::kExtState, &kState}, {clap::kExtGui, &kGui}};
     for (const auto& t : tables) {
         if (std::strcmp(id, t.id) == 0) {
             return t.table;
@@ -263,7 +260,7 @@ void requestCallback(const clap::Host* h)
     hostOf(h).callbackRequests.fetch_add(1);
 }
 
-} // namespace
+}  // namespace
 
 TestHost::TestHost() : mainThread(std::this_thread::get_id())
 {
@@ -285,18 +282,17 @@ namespace {
 
 uint32_t listSize(const clap::InputEvents* list)
 {
-    return static_cast<uint32_t>(
-        static_cast<const std::vector<std::vector<uint8_t>>*>(list->ctx)->size());
+    return static_cast<uint32_t>(static_cast<const std::vector<std::vector<uint8_t>>*>(list->ctx)->size());
 }
 
 const clap::EventHeader* listGet(const clap::InputEvents* list, uint32_t index)
 {
     const auto& events = *static_cast<const std::vector<std::vector<uint8_t>>*>(list->ctx);
-    return index < events.size() ? reinterpret_cast<const clap::EventHeader*>(events[index].data())
-                                 : nullptr;
+    return index < events.size() ? reinterpret_cast<const clap::EventHeader*>(events[index].data()) : nullptr;
 }
 
-template <typename Event> std::vector<uint8_t> bytesOf(const Event& e)
+template <typename Event>
+std::vector<uint8_t> bytesOf(const Event& e)
 {
     std::vector<uint8_t> bytes(sizeof(Event));
     std::memcpy(bytes.data(), &e, sizeof(Event));
@@ -315,8 +311,7 @@ bool outputPush(const clap::OutputEvents* list, const clap::EventHeader* event)
         const auto* v = reinterpret_cast<const clap::ParamValueEvent*>(event);
         s.id = v->paramId;
         s.value = v->value;
-    } else if ((event->type == clap::EventParamGestureBegin ||
-                event->type == clap::EventParamGestureEnd) &&
+    } else if ((event->type == clap::EventParamGestureBegin || event->type == clap::EventParamGestureEnd) &&
                event->size >= sizeof(clap::ParamGestureEvent)) {
         s.id = reinterpret_cast<const clap::ParamGestureEvent*>(event)->paramId;
     }
@@ -330,8 +325,7 @@ int64_t streamRead(const clap::InputStream* stream, void* buffer, uint64_t size)
     if (s.position >= s.failAfter) {
         return -1;
     }
-    std::size_t n = std::min<std::size_t>(
-        {static_cast<std::size_t>(size), s.chunk, s.bytes.size() - s.position});
+    std::size_t n = std::min<std::size_t>({static_cast<std::size_t>(size), s.chunk, s.bytes.size() - s.position});
     if (n > 0) {
         std::memcpy(buffer, s.bytes.data() + s.position, n);
     }
@@ -345,14 +339,14 @@ int64_t streamWrite(const clap::OutputStream* stream, const void* buffer, uint64
     if (s.bytes.size() >= s.failAfter) {
         return -1;
     }
-    const std::size_t n = std::min<std::size_t>(
-        {static_cast<std::size_t>(size), s.chunk, s.failAfter - s.bytes.size()});
+    const std::size_t n =
+        std::min<std::size_t>({static_cast<std::size_t>(size), s.chunk, s.failAfter - s.bytes.size()});
     const auto* p = static_cast<const uint8_t*>(buffer);
     s.bytes.insert(s.bytes.end(), p, p + n);
     return static_cast<int64_t>(n);
 }
 
-} // namespace
+}  // namespace
 
 EventList::EventList()
 {
@@ -377,10 +371,8 @@ void EventList::value(uint32_t time, clap::Id id, double v)
 void EventList::gesture(uint32_t time, clap::Id id, bool begin)
 {
     clap::ParamGestureEvent e{};
-    e.header = {
-        sizeof(e), time, clap::kCoreEventSpaceId,
-        static_cast<uint16_t>(begin ? clap::EventParamGestureBegin : clap::EventParamGestureEnd),
-        0};
+    e.header = {sizeof(e), time, clap::kCoreEventSpaceId,
+                static_cast<uint16_t>(begin ? clap::EventParamGestureBegin : clap::EventParamGestureEnd), 0};
     e.paramId = id;
     events.push_back(bytesOf(e));
 }
@@ -414,8 +406,7 @@ const char* pluginId()
 Instance Instance::create(const clap::PluginEntry& entry, TestHost& host)
 {
     Instance i;
-    const auto* factory =
-        static_cast<const clap::PluginFactory*>(entry.getFactory(clap::kPluginFactoryId));
+    const auto* factory = static_cast<const clap::PluginFactory*>(entry.getFactory(clap::kPluginFactoryId));
     if (factory == nullptr) {
         return i;
     }
@@ -461,4 +452,4 @@ double Instance::value(clap::Id id) const
     return v;
 }
 
-} // namespace claptest
+}  // namespace claptest

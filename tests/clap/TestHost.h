@@ -22,12 +22,12 @@ namespace claptest {
 
 // Counts checks and prints one line per failure.
 class Report {
-  public:
+public:
     bool check(bool ok, const std::string& what, const std::string& detail = {});
     int passed() const { return passes; }
     int failed() const { return failures; }
 
-  private:
+private:
     int passes = 0;
     int failures = 0;
 };
@@ -41,13 +41,13 @@ struct Module {
 
 // A thread that runs what it is given and waits for it: the host's audio thread.
 class AudioThread {
-  public:
+public:
     AudioThread();
     ~AudioThread();
     void run(const std::function<void()>& work);
     std::thread::id id() const { return threadId; }
 
-  private:
+private:
     std::thread thread;
     std::thread::id threadId;
     std::mutex lock;
@@ -58,7 +58,7 @@ class AudioThread {
 };
 
 class TestHost {
-  public:
+public:
     TestHost();
     TestHost(const TestHost&) = delete;
     TestHost& operator=(const TestHost&) = delete;
@@ -75,7 +75,7 @@ class TestHost {
     std::atomic<int> dirtyMarks{0};
     std::atomic<int> misbehaviourReports{0};
     std::atomic<int> otherLogs{0};
-    std::atomic<int> hostCallsOffThread{0}; // main-thread host calls made from another thread
+    std::atomic<int> hostCallsOffThread{0};  // main-thread host calls made from another thread
 
     // Main thread: the run loop's registrations.
     std::map<clap::Id, uint32_t> timers;
@@ -92,7 +92,7 @@ class TestHost {
     bool onMainThread() const { return std::this_thread::get_id() == mainThread; }
     bool onAudioThread() const { return std::this_thread::get_id() == audioThread.id(); }
 
-  private:
+private:
     clap::Host clapHost{};
     std::thread::id mainThread;
     AudioThread audioThread;
@@ -100,7 +100,7 @@ class TestHost {
 
 // An input event list the host fills; any event kind, stored as bytes.
 class EventList {
-  public:
+public:
     EventList();
     EventList(const EventList&) = delete;
     EventList& operator=(const EventList&) = delete;
@@ -111,7 +111,7 @@ class EventList {
     std::size_t count() const { return events.size(); }
     const clap::InputEvents* list() const { return &in; }
 
-  private:
+private:
     std::vector<std::vector<uint8_t>> events;
     clap::InputEvents in{};
 };
@@ -119,7 +119,7 @@ class EventList {
 // An output event list that keeps what the plug-in pushes; refuses pushes
 // once full (capacity < 0: never full).
 class OutputList {
-  public:
+public:
     struct Sent {
         uint16_t type;
         clap::Id id;
@@ -132,7 +132,7 @@ class OutputList {
     int capacity;
     int refused = 0;
 
-  private:
+private:
     clap::OutputEvents out{};
 };
 
@@ -174,4 +174,4 @@ struct Instance {
 
 const char* pluginId();
 
-} // namespace claptest
+}  // namespace claptest

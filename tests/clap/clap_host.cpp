@@ -48,17 +48,13 @@ int32_t defaultOf(int32_t index)
 
 // --- entry and descriptor -------------------------------------------------------------------
 
-void checkEntry(const clap::PluginEntry& entry, TestHost& host, const std::string& path,
-                Report& report)
+void checkEntry(const clap::PluginEntry& entry, TestHost& host, const std::string& path, Report& report)
 {
     report.check(entry.clapVersion.major == 1, "entry speaks CLAP 1.x",
-                 std::to_string(entry.clapVersion.major) + "." +
-                     std::to_string(entry.clapVersion.minor));
-    const auto* factory =
-        static_cast<const clap::PluginFactory*>(entry.getFactory(clap::kPluginFactoryId));
+                 std::to_string(entry.clapVersion.major) + "." + std::to_string(entry.clapVersion.minor));
+    const auto* factory = static_cast<const clap::PluginFactory*>(entry.getFactory(clap::kPluginFactoryId));
     report.check(factory != nullptr, "the plug-in factory is there");
-    report.check(entry.getFactory("clap.preset-discovery-factory/2") == nullptr &&
-                     entry.getFactory(nullptr) == nullptr,
+    report.check(entry.getFactory("clap.preset-discovery-factory/2") == nullptr && entry.getFactory(nullptr) == nullptr,
                  "no factory for other ids");
     if (factory == nullptr) {
         return;
@@ -73,11 +69,9 @@ void checkEntry(const clap::PluginEntry& entry, TestHost& host, const std::strin
     if (!report.check(d != nullptr, "descriptor 0")) {
         return;
     }
-    report.check(d->clapVersion.major == 1 && std::strcmp(d->id, pluginId()) == 0, "descriptor id",
-                 d->id);
-    report.check(std::strcmp(d->name, "Vocoder") == 0 && d->vendor != nullptr &&
-                     d->vendor[0] != '\0' && d->version != nullptr &&
-                     std::strcmp(d->version, "1.0.0") == 0,
+    report.check(d->clapVersion.major == 1 && std::strcmp(d->id, pluginId()) == 0, "descriptor id", d->id);
+    report.check(std::strcmp(d->name, "Vocoder") == 0 && d->vendor != nullptr && d->vendor[0] != '\0' &&
+                     d->version != nullptr && std::strcmp(d->version, "1.0.0") == 0,
                  "descriptor name, vendor and version");
     bool effect = false, stereo = false;
     int count = 0;
@@ -85,8 +79,7 @@ void checkEntry(const clap::PluginEntry& entry, TestHost& host, const std::strin
         effect = effect || std::strcmp(*f, "audio-effect") == 0;
         stereo = stereo || std::strcmp(*f, "stereo") == 0;
     }
-    report.check(effect && stereo, "features name an audio effect in stereo",
-                 std::to_string(count) + " features");
+    report.check(effect && stereo, "features name an audio effect in stereo", std::to_string(count) + " features");
     report.check(factory->createPlugin(factory, host.host(), "channel-vocoder.other") == nullptr &&
                      factory->createPlugin(factory, nullptr, pluginId()) == nullptr &&
                      factory->createPlugin(factory, host.host(), nullptr) == nullptr,
@@ -103,21 +96,16 @@ void checkPorts(const clap::PluginEntry& entry, TestHost& host, Report& report)
     }
     const clap::Plugin* p = in.plugin;
     const int reports = host.misbehaviourReports.load();
-    report.check(!p->init(p) && host.misbehaviourReports.load() > reports,
-                 "a second init refused and reported");
+    report.check(!p->init(p) && host.misbehaviourReports.load() > reports, "a second init refused and reported");
     report.check(in.latency != nullptr && in.latency->get(p) == 0, "latency 0");
-    report.check(in.tail != nullptr && in.tail->get(p) > 0 && in.tail->get(p) < 2147483647u,
-                 "a finite tail");
+    report.check(in.tail != nullptr && in.tail->get(p) > 0 && in.tail->get(p) < 2147483647u, "a finite tail");
     report.check(in.gui != nullptr, "gui extension");
 #if defined(_WIN32)
-    report.check(in.timer == nullptr && in.posixFd == nullptr,
-                 "no timer or descriptor support on Windows");
+    report.check(in.timer == nullptr && in.posixFd == nullptr, "no timer or descriptor support on Windows");
 #else
-    report.check(in.timer != nullptr && in.posixFd != nullptr,
-                 "timer and descriptor support on X11");
+    report.check(in.timer != nullptr && in.posixFd != nullptr, "timer and descriptor support on X11");
 #endif
-    report.check(p->getExtension(p, "clap.bogus") == nullptr &&
-                     p->getExtension(p, nullptr) == nullptr,
+    report.check(p->getExtension(p, "clap.bogus") == nullptr && p->getExtension(p, nullptr) == nullptr,
                  "no extension for other ids");
 
     struct PortCase {
@@ -138,20 +126,17 @@ void checkPorts(const clap::PluginEntry& entry, TestHost& host, Report& report)
         {true, 0, 2, "Modulator + Carrier", clap::AudioPortIsMain, 2, clap::kPortStereo},
         {false, 0, 0, "Output", clap::AudioPortIsMain, 2, clap::kPortStereo},
     };
-    const auto checkLayout = [&](const char* label, const PortCase* cases, std::size_t n,
-                                 uint32_t inputs) {
-        report.check(in.ports->count(p, true) == inputs && in.ports->count(p, false) == 1,
-                     std::string(label) + ": port counts",
-                     std::to_string(in.ports->count(p, true)) + " in, " +
-                         std::to_string(in.ports->count(p, false)) + " out");
+    const auto checkLayout = [&](const char* label, const PortCase* cases, std::size_t n, uint32_t inputs) {
+        report.check(
+            in.ports->count(p, true) == inputs && in.ports->count(p, false) == 1, std::string(label) + ": port counts",
+            std::to_string(in.ports->count(p, true)) + " in, " + std::to_string(in.ports->count(p, false)) + " out");
         for (std::size_t k = 0; k < n; ++k) {
             const PortCase& c = cases[k];
             clap::AudioPortInfo info{};
             const bool got = in.ports->get(p, c.index, c.isInput, &info);
-            report.check(got && info.id == c.id && std::strcmp(info.name, c.name) == 0 &&
-                             info.flags == c.flags && info.channelCount == c.channels &&
-                             info.portType != nullptr && std::strcmp(info.portType, c.type) == 0 &&
-                             info.inPlacePair == clap::kInvalidId,
+            report.check(got && info.id == c.id && std::strcmp(info.name, c.name) == 0 && info.flags == c.flags &&
+                             info.channelCount == c.channels && info.portType != nullptr &&
+                             std::strcmp(info.portType, c.type) == 0 && info.inPlacePair == clap::kInvalidId,
                          std::string(label) + ": port " + c.name, got ? info.name : "refused");
         }
         clap::AudioPortInfo info{};
@@ -164,25 +149,21 @@ void checkPorts(const clap::PluginEntry& entry, TestHost& host, Report& report)
     report.check(in.configs->count(p) == 2, "two port configurations");
     clap::AudioPortsConfig config{};
     const bool first = in.configs->get(p, 0, &config);
-    report.check(first && config.id == 0 && config.inputPortCount == 2 &&
-                     config.outputPortCount == 1 && config.hasMainInput &&
-                     config.mainInputChannelCount == 1 &&
-                     std::strcmp(config.mainInputPortType, clap::kPortMono) == 0 &&
-                     config.hasMainOutput && config.mainOutputChannelCount == 2,
+    report.check(first && config.id == 0 && config.inputPortCount == 2 && config.outputPortCount == 1 &&
+                     config.hasMainInput && config.mainInputChannelCount == 1 &&
+                     std::strcmp(config.mainInputPortType, clap::kPortMono) == 0 && config.hasMainOutput &&
+                     config.mainOutputChannelCount == 2,
                  "configuration 0: main mono input, a second input, stereo output", config.name);
     const bool second = in.configs->get(p, 1, &config);
-    report.check(second && config.id == 1 && config.inputPortCount == 1 &&
-                     config.mainInputChannelCount == 2 &&
+    report.check(second && config.id == 1 && config.inputPortCount == 1 && config.mainInputChannelCount == 2 &&
                      std::strcmp(config.mainInputPortType, clap::kPortStereo) == 0,
                  "configuration 1: one stereo input", config.name);
-    report.check(!in.configs->get(p, 2, &config) && !in.configs->get(p, 0, nullptr),
-                 "no third configuration");
+    report.check(!in.configs->get(p, 2, &config) && !in.configs->get(p, 0, nullptr), "no third configuration");
     report.check(in.configs->select(p, 1), "configuration 1 selected");
     checkLayout("two-channel layout", twoChannel, std::size(twoChannel), 1);
     report.check(!in.configs->select(p, 2) && !in.configs->select(p, clap::kInvalidId),
                  "unknown configurations refused");
-    report.check(in.configs->select(p, 0) && in.ports->count(p, true) == 2,
-                 "back to configuration 0");
+    report.check(in.configs->select(p, 0) && in.ports->count(p, true) == 2, "back to configuration 0");
     bool started = p->activate(p, 48000.0, 1, 256);
     report.check(started && !in.configs->select(p, 1) && in.ports->count(p, true) == 2,
                  "no configuration change while active");
@@ -207,31 +188,24 @@ void checkParams(const clap::PluginEntry& entry, TestHost& host, Report& report)
     std::string firstFault;
     for (uint32_t i = 0; i < 120; ++i) {
         clap::ParamInfo info{};
-        const int32_t group = static_cast<int32_t>(i) / kBands,
-                      band = static_cast<int32_t>(i) % kBands;
+        const int32_t group = static_cast<int32_t>(i) / kBands, band = static_cast<int32_t>(i) % kBands;
         const std::string name = "Band " + std::to_string(band + 1) + " " + kTitles[group];
         const uint32_t flags = clap::ParamIsStepped | clap::ParamIsAutomatable;
-        const bool ok =
-            params.getInfo(p, i, &info) && info.id == i && (info.flags & flags) == flags &&
-            (info.flags &
-             (clap::ParamIsReadonly | clap::ParamIsHidden | clap::ParamIsModulatable)) == 0 &&
-            info.minValue == kMin[group] && info.maxValue == kMax[group] &&
-            info.defaultValue == defaultOf(static_cast<int32_t>(i)) && name == info.name &&
-            in.value(i) == defaultOf(static_cast<int32_t>(i));
+        const bool ok = params.getInfo(p, i, &info) && info.id == i && (info.flags & flags) == flags &&
+                        (info.flags & (clap::ParamIsReadonly | clap::ParamIsHidden | clap::ParamIsModulatable)) == 0 &&
+                        info.minValue == kMin[group] && info.maxValue == kMax[group] &&
+                        info.defaultValue == defaultOf(static_cast<int32_t>(i)) && name == info.name &&
+                        in.value(i) == defaultOf(static_cast<int32_t>(i));
         if (!ok && infoFaults++ == 0) {
-            firstFault = "parameter " + std::to_string(i) + " \"" + info.name + "\" " +
-                         str(info.minValue) + ".." + str(info.maxValue) + " default " +
-                         str(info.defaultValue) + " value " + str(in.value(i));
+            firstFault = "parameter " + std::to_string(i) + " \"" + info.name + "\" " + str(info.minValue) + ".." +
+                         str(info.maxValue) + " default " + str(info.defaultValue) + " value " + str(in.value(i));
         }
     }
-    report.check(infoFaults == 0, "every parameter's id, flags, range, default, name and value",
-                 firstFault);
+    report.check(infoFaults == 0, "every parameter's id, flags, range, default, name and value", firstFault);
     clap::ParamInfo info{};
-    report.check(!params.getInfo(p, 120, &info) && !params.getInfo(p, 0, nullptr),
-                 "no parameter 120");
+    report.check(!params.getInfo(p, 120, &info) && !params.getInfo(p, 0, nullptr), "no parameter 120");
     double v = 0.0;
-    report.check(!params.getValue(p, 120, &v) && !params.getValue(p, 0, nullptr),
-                 "no value of parameter 120");
+    report.check(!params.getValue(p, 120, &v) && !params.getValue(p, 0, nullptr), "no value of parameter 120");
 
     // Every setting of every parameter to text and back.
     int trips = 0, tripFaults = 0;
@@ -240,12 +214,12 @@ void checkParams(const clap::PluginEntry& entry, TestHost& host, Report& report)
         for (int32_t s = kMin[group]; s <= kMax[group]; ++s) {
             char text[256];
             double back = -999.0;
-            const bool ok = params.valueToText(p, i, s, text, sizeof(text)) &&
-                            params.textToValue(p, i, text, &back) && back == s;
+            const bool ok =
+                params.valueToText(p, i, s, text, sizeof(text)) && params.textToValue(p, i, text, &back) && back == s;
             ++trips;
             if (!ok && tripFaults++ == 0) {
-                firstFault = "parameter " + std::to_string(i) + " setting " + std::to_string(s) +
-                             " \"" + text + "\" read back as " + str(back);
+                firstFault = "parameter " + std::to_string(i) + " setting " + std::to_string(s) + " \"" + text +
+                             "\" read back as " + str(back);
             }
         }
     }
@@ -284,19 +258,16 @@ void checkParams(const clap::PluginEntry& entry, TestHost& host, Report& report)
     char small[8];
     std::memset(small, 'Z', sizeof(small));
     const bool tiny = params.valueToText(p, 96, 0.0, small, 3);
-    report.check(!tiny && small[3] == 'Z',
-                 "a text that does not fit is refused, the buffer's end untouched");
-    report.check(!params.valueToText(p, 0, 1.0, small, 0) &&
-                     !params.valueToText(p, 0, 1.0, nullptr, 8) &&
+    report.check(!tiny && small[3] == 'Z', "a text that does not fit is refused, the buffer's end untouched");
+    report.check(!params.valueToText(p, 0, 1.0, small, 0) && !params.valueToText(p, 0, 1.0, nullptr, 8) &&
                      !params.valueToText(p, 120, 1.0, small, 8),
                  "no text without a buffer or for parameter 120");
     char a[64], b[64];
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    report.check(params.valueToText(p, 24, 100.4, a, sizeof(a)) &&
-                     params.valueToText(p, 24, 100.0, b, sizeof(b)) && std::strcmp(a, b) == 0,
+    report.check(params.valueToText(p, 24, 100.4, a, sizeof(a)) && params.valueToText(p, 24, 100.0, b, sizeof(b)) &&
+                     std::strcmp(a, b) == 0,
                  "a value between steps shows as its nearest setting", a);
-    report.check(params.valueToText(p, 96, nan, a, sizeof(a)) &&
-                     params.valueToText(p, 96, 1.0e300, b, sizeof(b)),
+    report.check(params.valueToText(p, 96, nan, a, sizeof(a)) && params.valueToText(p, 96, 1.0e300, b, sizeof(b)),
                  "NaN and huge values have texts too", std::string(a) + ", " + b);
 
     // Changes by flush, with the plug-in inactive (main thread).
@@ -329,8 +300,7 @@ void checkParams(const clap::PluginEntry& entry, TestHost& host, Report& report)
     events.gesture(0, 3, true);
     // A value event cut short, and one in another event space: both ignored.
     clap::ParamValueEvent cut{};
-    cut.header = {sizeof(clap::ParamValueEvent) - 8, 0, clap::kCoreEventSpaceId,
-                  clap::EventParamValue, 0};
+    cut.header = {sizeof(clap::ParamValueEvent) - 8, 0, clap::kCoreEventSpaceId, clap::EventParamValue, 0};
     cut.paramId = 99;
     cut.value = 0.0;
     std::vector<uint8_t> bytes(sizeof(cut));
@@ -346,8 +316,7 @@ void checkParams(const clap::PluginEntry& entry, TestHost& host, Report& report)
         report.check(in.value(f.id) == f.expected, std::string("flush: ") + f.what,
                      "parameter " + std::to_string(f.id) + " is " + str(in.value(f.id)));
     }
-    report.check(in.value(99) == 80.0 && in.value(3) == 1.0,
-                 "flush: short, foreign and gesture events change nothing");
+    report.check(in.value(99) == 80.0 && in.value(3) == 1.0, "flush: short, foreign and gesture events change nothing");
     report.check(out.sent.empty(), "flush: nothing sent back without an editor");
     params.flush(p, nullptr, nullptr);
     report.check(in.value(96) == 55.0, "flush without lists does nothing");
@@ -366,13 +335,12 @@ void checkState(const clap::PluginEntry& entry, TestHost& host, Report& report)
     EventList events;
     for (uint32_t i = 0; i < 120; ++i) {
         const int32_t group = static_cast<int32_t>(i) / kBands;
-        events.value(0, i,
-                     kMin[group] + static_cast<int32_t>(i * 7) % (kMax[group] - kMin[group] + 1));
+        events.value(0, i, kMin[group] + static_cast<int32_t>(i * 7) % (kMax[group] - kMin[group] + 1));
     }
     a.params->flush(a.plugin, events.list(), nullptr);
     MemoryStream saved;
-    report.check(a.state->save(a.plugin, &saved.out) && saved.bytes.size() == 532,
-                 "state saved: 532 bytes", std::to_string(saved.bytes.size()) + " bytes");
+    report.check(a.state->save(a.plugin, &saved.out) && saved.bytes.size() == 532, "state saved: 532 bytes",
+                 std::to_string(saved.bytes.size()) + " bytes");
     MemoryStream pieces;
     pieces.chunk = 7;
     report.check(a.state->save(a.plugin, &pieces.out) && pieces.bytes == saved.bytes,
@@ -393,8 +361,7 @@ void checkState(const clap::PluginEntry& entry, TestHost& host, Report& report)
     }
     report.check(loaded && differing == 0, "state loaded one byte a read: all 120 values equal",
                  std::to_string(differing) + " differ");
-    report.check(host.rescans.load() == rescans + 1,
-                 "a load asks the host to read the values anew");
+    report.check(host.rescans.load() == rescans + 1, "a load asks the host to read the values anew");
 
     // Bad streams: each refused, every value as it was, no rescan asked.
     const auto patched = [&](std::size_t at, std::vector<uint8_t> with) {
@@ -488,8 +455,7 @@ void checkLifeCycle(const clap::PluginEntry& entry, TestHost& host, Report& repo
     report.check(run(&process) == clap::ProcessError, "process before activate: an error");
     report.check(!start(), "start_processing before activate refused");
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    report.check(!p->activate(p, 0.0, 1, 256) && !p->activate(p, -44100.0, 1, 256) &&
-                     !p->activate(p, nan, 1, 256) &&
+    report.check(!p->activate(p, 0.0, 1, 256) && !p->activate(p, -44100.0, 1, 256) && !p->activate(p, nan, 1, 256) &&
                      !p->activate(p, std::numeric_limits<double>::infinity(), 1, 256) &&
                      !p->activate(p, 44100.0, 64, 32) && !p->activate(p, 44100.0, 0, 0),
                  "activate with no usable rate or block range refused");
@@ -499,8 +465,7 @@ void checkLifeCycle(const clap::PluginEntry& entry, TestHost& host, Report& repo
     report.check(start(), "start_processing");
     report.check(!start(), "a second start_processing refused");
     std::fill(left.begin(), left.end(), 7.0f);
-    report.check(run(&process) == clap::ProcessContinue && left[0] != 7.0f &&
-                     std::isfinite(left[255]),
+    report.check(run(&process) == clap::ProcessContinue && left[0] != 7.0f && std::isfinite(left[255]),
                  "process renders");
     process.framesCount = 257;
     std::fill(left.begin(), left.end(), 7.0f);
@@ -518,16 +483,14 @@ void checkLifeCycle(const clap::PluginEntry& entry, TestHost& host, Report& repo
     clap::AudioBuffer nullData[2] = {{nullptr, nullptr, 1, 0, 0}, {nullptr, nullptr, 0, 0, 0}};
     clap::Process noInput = process;
     noInput.audioInputs = nullData;
-    report.check(run(&noInput) == clap::ProcessContinue,
-                 "inputs without data: rendered from silence");
+    report.check(run(&noInput) == clap::ProcessContinue, "inputs without data: rendered from silence");
     noInput.audioInputs = nullptr;
     noInput.audioInputsCount = 0;
     report.check(run(&noInput) == clap::ProcessContinue, "no inputs at all: rendered from silence");
     clap::AudioBuffer monoOut = {outs, nullptr, 1, 0, 0};
     clap::Process narrow = process;
     narrow.audioOutputs = &monoOut;
-    report.check(run(&narrow) == clap::ProcessError,
-                 "a one-channel output: an error, nothing written");
+    report.check(run(&narrow) == clap::ProcessError, "a one-channel output: an error, nothing written");
     narrow.audioOutputsCount = 0;
     report.check(run(&narrow) == clap::ProcessError, "no output: an error");
     // A flush between two blocks, on the audio thread: its change is the next block's.
@@ -539,8 +502,7 @@ void checkLifeCycle(const clap::PluginEntry& entry, TestHost& host, Report& repo
 
     const int reports = host.misbehaviourReports.load();
     p->deactivate(p);
-    report.check(run(&process) == clap::ProcessContinue &&
-                     host.misbehaviourReports.load() > reports,
+    report.check(run(&process) == clap::ProcessContinue && host.misbehaviourReports.load() > reports,
                  "deactivate while processing refused and reported");
     stop();
     stop();
@@ -573,7 +535,7 @@ void checkTail(const clap::PluginEntry& entry, TestHost& host, Report& report)
             const clap::Plugin* p = in.plugin;
             EventList events;
             for (uint32_t b = 0; lowest && b < static_cast<uint32_t>(kBands); ++b) {
-                events.value(0, 24 + b, 0.0); // synthesis and analysis at the bottom of the grid
+                events.value(0, 24 + b, 0.0);  // synthesis and analysis at the bottom of the grid
                 events.value(0, 48 + b, 0.0);
             }
             in.params->flush(p, events.list(), nullptr);
@@ -582,8 +544,7 @@ void checkTail(const clap::PluginEntry& entry, TestHost& host, Report& report)
             bool ok = p->activate(p, rate, 1, kBlock);
             const uint32_t tail = in.tail->get(p);
             const std::size_t frames = kVoiceFrames + tail + 8192;
-            std::vector<float> modulator(frames, 0.0f), carrier(frames), left(frames),
-                right(frames);
+            std::vector<float> modulator(frames, 0.0f), carrier(frames), left(frames), right(frames);
             uint32_t noise = 1;
             for (std::size_t i = 0; i < frames; ++i) {
                 noise = noise * 1664525u + 1013904223u;
@@ -597,12 +558,10 @@ void checkTail(const clap::PluginEntry& entry, TestHost& host, Report& report)
                 for (std::size_t at = 0; ok && at < frames; at += kBlock) {
                     float* ins[2] = {modulator.data() + at, carrier.data() + at};
                     float* outs[2] = {left.data() + at, right.data() + at};
-                    clap::AudioBuffer inputs[2] = {{&ins[0], nullptr, 1, 0, 0},
-                                                   {&ins[1], nullptr, 1, 0, 0}};
+                    clap::AudioBuffer inputs[2] = {{&ins[0], nullptr, 1, 0, 0}, {&ins[1], nullptr, 1, 0, 0}};
                     clap::AudioBuffer output = {outs, nullptr, 2, 0, 0};
                     clap::Process process{};
-                    process.framesCount =
-                        static_cast<uint32_t>(std::min<std::size_t>(kBlock, frames - at));
+                    process.framesCount = static_cast<uint32_t>(std::min<std::size_t>(kBlock, frames - at));
                     process.audioInputs = inputs;
                     process.audioInputsCount = 2;
                     process.audioOutputs = &output;
@@ -622,10 +581,8 @@ void checkTail(const clap::PluginEntry& entry, TestHost& host, Report& report)
             }
             const std::size_t ringing = last >= kVoiceFrames ? last + 1 - kVoiceFrames : 0;
             report.check(ok && peak > 0.0f && ringing <= tail,
-                         "tail at " + str(rate) + " Hz" +
-                             (lowest ? ", every band at the lowest grid point" : "") +
-                             ": the output is 120 dB down within the " + std::to_string(tail) +
-                             " frames reported",
+                         "tail at " + str(rate) + " Hz" + (lowest ? ", every band at the lowest grid point" : "") +
+                             ": the output is 120 dB down within the " + std::to_string(tail) + " frames reported",
                          "still above after " + std::to_string(ringing) + " frames");
         }
     }
@@ -671,10 +628,8 @@ void checkHostileHost(const clap::PluginEntry& entry, TestHost& host, Report& re
             events.clear();
             const uint32_t count = random.below(12);
             for (uint32_t e = 0; e < count; ++e) {
-                const uint32_t size =
-                    random.below(4) == 0 ? random.below(80) : sizeof(clap::ParamValueEvent);
-                std::vector<uint8_t> bytes(
-                    std::max<std::size_t>(size, sizeof(clap::ParamValueEvent)));
+                const uint32_t size = random.below(4) == 0 ? random.below(80) : sizeof(clap::ParamValueEvent);
+                std::vector<uint8_t> bytes(std::max<std::size_t>(size, sizeof(clap::ParamValueEvent)));
                 for (uint8_t& b : bytes) {
                     b = static_cast<uint8_t>(random.next());
                 }
@@ -682,8 +637,8 @@ void checkHostileHost(const clap::PluginEntry& entry, TestHost& host, Report& re
                 std::memcpy(&header, bytes.data(), sizeof(header));
                 header.size = size;
                 header.time = random.below(3) == 0 ? random.next() : random.below(kBlock + 8);
-                header.spaceId = random.below(4) == 0 ? static_cast<uint16_t>(random.below(3))
-                                                      : clap::kCoreEventSpaceId;
+                header.spaceId =
+                    random.below(4) == 0 ? static_cast<uint16_t>(random.below(3)) : clap::kCoreEventSpaceId;
                 header.type = random.below(2) == 0 ? static_cast<uint16_t>(clap::EventParamValue)
                                                    : static_cast<uint16_t>(random.below(16));
                 std::memcpy(bytes.data(), &header, sizeof(header));
@@ -699,8 +654,7 @@ void checkHostileHost(const clap::PluginEntry& entry, TestHost& host, Report& re
             }
             float* ins[2] = {modulator.data(), carrier.data()};
             float* outs[2] = {left.data(), right.data()};
-            clap::AudioBuffer inputs[2] = {{&ins[0], nullptr, 1, 0, 0},
-                                           {&ins[1], nullptr, 1, 0, 0}};
+            clap::AudioBuffer inputs[2] = {{&ins[0], nullptr, 1, 0, 0}, {&ins[1], nullptr, 1, 0, 0}};
             clap::AudioBuffer output = {outs, nullptr, 2, 0, 0};
             clap::Process process{};
             process.framesCount = 1 + random.below(kBlock);
@@ -725,11 +679,10 @@ void checkHostileHost(const clap::PluginEntry& entry, TestHost& host, Report& re
         const double v = in.value(i);
         outOfRange += v >= kMin[group] && v <= kMax[group] && v == std::floor(v) ? 0 : 1;
     }
-    report.check(
-        ok && blocks == 600 && nonFinite == 0 && outOfRange == 0,
-        "600 blocks of hostile events: rendered, finite, every setting a step inside its range",
-        std::to_string(blocks) + " blocks, " + std::to_string(nonFinite) + " non-finite frames, " +
-            std::to_string(outOfRange) + " settings out of range");
+    report.check(ok && blocks == 600 && nonFinite == 0 && outOfRange == 0,
+                 "600 blocks of hostile events: rendered, finite, every setting a step inside its range",
+                 std::to_string(blocks) + " blocks, " + std::to_string(nonFinite) + " non-finite frames, " +
+                     std::to_string(outOfRange) + " settings out of range");
 
     // State streams: a valid record with one byte changed, random bytes, random lengths.
     MemoryStream saved;
@@ -769,8 +722,7 @@ void checkHostileHost(const clap::PluginEntry& entry, TestHost& host, Report& re
         }
         wrongOutcomes += (accepted ? !same : changed != 0) ? 1 : 0;
     }
-    report.check(wrongOutcomes == 0,
-                 "400 mutated and random state streams: each taken whole or refused without change",
+    report.check(wrongOutcomes == 0, "400 mutated and random state streams: each taken whole or refused without change",
                  std::to_string(wrongOutcomes) + " wrong");
     in.destroy();
 }
@@ -786,32 +738,26 @@ float peakOf(const Rendered& r)
     return peak;
 }
 
-void renderAll(const clap::PluginEntry& entry, TestHost& host, Report& report,
-               std::vector<render::Record>& records)
+void renderAll(const clap::PluginEntry& entry, TestHost& host, Report& report, std::vector<render::Record>& records)
 {
     for (const ClapCase& c : clapCases()) {
         const Rendered r = renderClap(entry, host, c, Layout::Sidechain);
         report.check(r.fault.empty(), c.name + ": rendered within its buffers", r.fault);
-        const bool finite =
-            std::all_of(r.left.begin(), r.left.end(), [](float x) { return std::isfinite(x); }) &&
-            std::all_of(r.right.begin(), r.right.end(), [](float x) { return std::isfinite(x); });
+        const bool finite = std::all_of(r.left.begin(), r.left.end(), [](float x) { return std::isfinite(x); }) &&
+                            std::all_of(r.right.begin(), r.right.end(), [](float x) { return std::isfinite(x); });
         const float peak = peakOf(r);
-        report.check(finite &&
-                         (c.expect == render::Expect::Silence ? peak == 0.0f
-                                                              : peak > 1.0e-4f && peak < 100.0f),
+        report.check(finite && (c.expect == render::Expect::Silence ? peak == 0.0f : peak > 1.0e-4f && peak < 100.0f),
                      c.name + (c.expect == render::Expect::Silence ? ": silent" : ": sounds"),
                      "peak " + std::to_string(peak));
         report.check(r.eventsSent == 0, c.name + ": no events sent back");
-        render::Record record{
-            c.name, render::RecordKind::Audio, static_cast<uint32_t>(c.frames), {}};
+        render::Record record{c.name, render::RecordKind::Audio, static_cast<uint32_t>(c.frames), {}};
         record.bytes.resize(2 * r.left.size() * sizeof(float));
         std::memcpy(record.bytes.data(), r.left.data(), r.left.size() * sizeof(float));
         std::memcpy(record.bytes.data() + r.left.size() * sizeof(float), r.right.data(),
                     r.right.size() * sizeof(float));
         records.push_back(std::move(record));
         // The two-channel layout hears the same two signals.
-        if (&c == &clapCases()[0] || c.name == "automation inside odd blocks" ||
-            c.name == "hostile input samples") {
+        if (&c == &clapCases()[0] || c.name == "automation inside odd blocks" || c.name == "hostile input samples") {
             const Rendered two = renderClap(entry, host, c, Layout::TwoChannel);
             report.check(two.fault.empty() && two.left == r.left && two.right == r.right,
                          c.name + ": the two-channel input layout renders the same", two.fault);
@@ -840,8 +786,7 @@ intptr_t VST_CALL silentHost(vst::AEffect*, int32_t opcode, int32_t, intptr_t, v
 
 // What an editor window at scale (1 or 2) must show after the host made these
 // settings (index, setting): the VST 2 plug-in's editor painted by the raster.
-std::vector<uint32_t> expectedPicture(const std::vector<std::pair<int32_t, int32_t>>& settings,
-                                      int32_t scale)
+std::vector<uint32_t> expectedPicture(const std::vector<std::pair<int32_t, int32_t>>& settings, int32_t scale)
 {
     vst::VocoderPlugin plugin(silentHost);
     for (const auto& [index, setting] : settings) {
@@ -866,8 +811,7 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
     constexpr std::size_t kRunLoopEntries = 1;
 #endif
     ParentWindow parent;
-    if (!report.check(parent.failure().empty(), "a parent window for the editor",
-                      parent.failure())) {
+    if (!report.check(parent.failure().empty(), "a parent window for the editor", parent.failure())) {
         return;
     }
     Instance in = Instance::create(entry, host);
@@ -881,14 +825,11 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
     report.check(gui.isApiSupported(p, api, false) && !gui.isApiSupported(p, api, true) &&
                      !gui.isApiSupported(p, other, false) && !gui.isApiSupported(p, nullptr, false),
                  std::string("the editor embeds in ") + api + " windows only");
-    report.check(gui.getPreferredApi(p, &preferred, &floating) &&
-                     std::strcmp(preferred, api) == 0 && !floating,
+    report.check(gui.getPreferredApi(p, &preferred, &floating) && std::strcmp(preferred, api) == 0 && !floating,
                  "preferred: embedded");
     uint32_t w = 0, h = 0;
-    report.check(!gui.getSize(p, &w, &h) && !gui.show(p) && !gui.setParent(p, nullptr),
-                 "nothing before create");
-    report.check(!gui.create(p, other, false) && !gui.create(p, api, true),
-                 "create refuses other window kinds");
+    report.check(!gui.getSize(p, &w, &h) && !gui.show(p) && !gui.setParent(p, nullptr), "nothing before create");
+    report.check(!gui.create(p, other, false) && !gui.create(p, api, true), "create refuses other window kinds");
 
     constexpr int kRounds = 12;
     int faults = 0;
@@ -910,8 +851,7 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
         // Odd rounds at 200 %: factors between go to the nearer scale but do
         // not count as applied.
         const uint32_t s = round % 2 == 0 ? 1 : 2;
-        if (gui.setScale(p, 1.25) || gui.setScale(p, 0.0) ||
-            !gui.setScale(p, static_cast<double>(s))) {
+        if (gui.setScale(p, 1.25) || gui.setScale(p, 0.0) || !gui.setScale(p, static_cast<double>(s))) {
             fault(round, "scales");
         }
         if (!gui.getSize(p, &w, &h) || w != 790 * s || h != 550 * s || gui.canResize(p) ||
@@ -937,12 +877,11 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
         }
         if (parent.children() != 1 || !parent.childShown() || !parent.childSize(cw, ch) ||
             cw != static_cast<int>(790 * s) || ch != static_cast<int>(550 * s)) {
-            fault(round, std::to_string(parent.children()) + " child windows, " +
-                             std::to_string(cw) + " x " + std::to_string(ch));
+            fault(round, std::to_string(parent.children()) + " child windows, " + std::to_string(cw) + " x " +
+                             std::to_string(ch));
         }
         if (host.timers.size() != kRunLoopEntries || host.fds.size() != kRunLoopEntries) {
-            fault(round, std::to_string(host.timers.size()) + " timers, " +
-                             std::to_string(host.fds.size()) + " fds");
+            fault(round, std::to_string(host.timers.size()) + " timers, " + std::to_string(host.fds.size()) + " fds");
         }
         // The host changes settings while the editor shows them: every
         // band's volume and synthesis frequency.
@@ -981,8 +920,7 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
             report.check(shown.size() == expected.size() && differing == 0,
                          "the editor at scale " + std::to_string(s) +
                              " shows the host's changes: its window equals the raster's picture",
-                         std::to_string(differing) + " of " + std::to_string(shown.size()) +
-                             " pixels differ");
+                         std::to_string(differing) + " of " + std::to_string(shown.size()) + " pixels differ");
         }
 #endif
         if (!gui.hide(p) || (parent.serve(host, in, 20), parent.childShown())) {
@@ -995,13 +933,11 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
         parent.serve(host, in, 10);
         if (parent.children() != 0 || !host.timers.empty() || !host.fds.empty()) {
             fault(round, "destroy left " + std::to_string(parent.children()) + " windows, " +
-                             std::to_string(host.timers.size()) + " timers, " +
-                             std::to_string(host.fds.size()) + " fds");
+                             std::to_string(host.timers.size()) + " timers, " + std::to_string(host.fds.size()) +
+                             " fds");
         }
     }
-    report.check(faults == 0,
-                 std::to_string(kRounds) +
-                     " rounds of create, parent, show, host changes, hide, destroy",
+    report.check(faults == 0, std::to_string(kRounds) + " rounds of create, parent, show, host changes, hide, destroy",
                  firstFault);
     report.check(host.timerRegistrations >= kRounds * static_cast<int>(kRunLoopEntries),
                  "each editor window served by a host timer",
@@ -1016,16 +952,15 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
     parent.click(host, in, ledX(2), ledY(2));
     OutputList out;
     in.params->flush(p, nullptr, out.list());
-    const bool gesture = out.sent.size() == 3 && out.sent[0].type == clap::EventParamGestureBegin &&
-                         out.sent[1].type == clap::EventParamValue && out.sent[1].value == 0.0 &&
-                         out.sent[2].type == clap::EventParamGestureEnd &&
-                         std::all_of(out.sent.begin(), out.sent.end(),
-                                     [](const OutputList::Sent& s) { return s.id == 2; });
+    const bool gesture =
+        out.sent.size() == 3 && out.sent[0].type == clap::EventParamGestureBegin &&
+        out.sent[1].type == clap::EventParamValue && out.sent[1].value == 0.0 &&
+        out.sent[2].type == clap::EventParamGestureEnd &&
+        std::all_of(out.sent.begin(), out.sent.end(), [](const OutputList::Sent& s) { return s.id == 2; });
     report.check(open && gesture && in.value(2) == 0.0,
                  "a click on band 3's switch: gesture begin, value 0, gesture end for parameter 2",
                  std::to_string(out.sent.size()) + " events, value " + str(in.value(2)));
-    report.check(host.flushRequests.load() > flushes,
-                 "the editor's change asks the host for a flush");
+    report.check(host.flushRequests.load() > flushes, "the editor's change asks the host for a flush");
     const int dirty = host.dirtyMarks.load();
     p->onMainThread(p);
     report.check(host.callbackRequests.load() > callbacks && host.dirtyMarks.load() == dirty + 1,
@@ -1044,8 +979,7 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
                  std::to_string(full.sent.size()) + " then " + std::to_string(rest.sent.size()));
     // At 200 % the switch sits at twice the place: band 6's, pressed there.
     gui.destroy(p);
-    const bool doubled =
-        gui.create(p, api, false) && gui.setScale(p, 2.0) && gui.setParent(p, &window);
+    const bool doubled = gui.create(p, api, false) && gui.setScale(p, 2.0) && gui.setParent(p, &window);
     parent.serve(host, in, 60);
     parent.click(host, in, 2 * ledX(5), 2 * ledY(5));
     OutputList scaled;
@@ -1062,11 +996,10 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
     // A host without timers: the editor serves its own window.
     host.offerRunLoop = false;
     Instance bare = Instance::create(entry, host);
-    const bool bareOpen = bare && bare.gui->create(bare.plugin, api, false) &&
-                          bare.gui->setParent(bare.plugin, &window);
+    const bool bareOpen =
+        bare && bare.gui->create(bare.plugin, api, false) && bare.gui->setParent(bare.plugin, &window);
     parent.serve(host, bare, 60);
-    report.check(bareOpen && parent.children() == 1 && host.timers.empty(),
-                 "an editor in a host without timers");
+    report.check(bareOpen && parent.children() == 1 && host.timers.empty(), "an editor in a host without timers");
     // Its own thread serves it once the host has been silent a while: a click still reaches the
     // host.
     parent.serve(host, bare, 400);
@@ -1077,10 +1010,9 @@ void checkEditor(const clap::PluginEntry& entry, TestHost& host, Report& report)
     if (bare) {
         bare.params->flush(bare.plugin, nullptr, heard.list());
     }
-    report.check(
-        wasOn == 1.0 && bare.value(4) == 0.0 && heard.sent.size() == 3,
-        "a click in an editor that serves itself: the setting, and the gesture for the host",
-        std::to_string(heard.sent.size()) + " events, value " + str(bare ? bare.value(4) : -1.0));
+    report.check(wasOn == 1.0 && bare.value(4) == 0.0 && heard.sent.size() == 3,
+                 "a click in an editor that serves itself: the setting, and the gesture for the host",
+                 std::to_string(heard.sent.size()) + " events, value " + str(bare ? bare.value(4) : -1.0));
     if (bare) {
         bare.gui->destroy(bare.plugin);
         bare.destroy();
@@ -1114,14 +1046,11 @@ void checkWrongThreads(const clap::PluginEntry& entry, TestHost& host, Report& r
     MemoryStream stream;
     offThread("params.get_value", [&] { return !in.params->getValue(p, 0, &v); });
     offThread("params.count", [&] { return in.params->count(p) == 0; });
-    offThread("params.value_to_text",
-              [&] { return !in.params->valueToText(p, 0, 1.0, text, sizeof(text)); });
+    offThread("params.value_to_text", [&] { return !in.params->valueToText(p, 0, 1.0, text, sizeof(text)); });
     offThread("audio_ports.count", [&] { return in.ports->count(p, true) == 0; });
-    offThread("state.save",
-              [&] { return !in.state->save(p, &stream.out) && stream.bytes.empty(); });
+    offThread("state.save", [&] { return !in.state->save(p, &stream.out) && stream.bytes.empty(); });
     offThread("gui.create", [&] {
-        return !in.gui->create(p, clap::kWindowApiX11, false) &&
-               !in.gui->create(p, clap::kWindowApiWin32, false);
+        return !in.gui->create(p, clap::kWindowApiX11, false) && !in.gui->create(p, clap::kWindowApiWin32, false);
     });
     offThread("activate", [&] { return !p->activate(p, 44100.0, 1, 64); });
     EventList events;
@@ -1158,8 +1087,7 @@ void checkWrongThreads(const clap::PluginEntry& entry, TestHost& host, Report& r
     audio.run([&] { p->stopProcessing(p); });
     p->deactivate(p);
     in.destroy();
-    report.check(host.hostCallsOffThread.load() == 0,
-                 "the plug-in called main-thread host functions only there");
+    report.check(host.hostCallsOffThread.load() == 0, "the plug-in called main-thread host functions only there");
 }
 
 // Audio on a thread of its own while the main thread reads values and texts,
@@ -1187,9 +1115,7 @@ void checkConcurrency(const clap::PluginEntry& entry, TestHost& host, Report& re
         OutputList out;
         for (int n = 0; !stop.load(); ++n) {
             for (std::size_t i = 0; i < 128; ++i) {
-                m[i] =
-                    0.3f * static_cast<float>((i * 37 + static_cast<std::size_t>(n)) % 17) / 17.0f -
-                    0.15f;
+                m[i] = 0.3f * static_cast<float>((i * 37 + static_cast<std::size_t>(n)) % 17) / 17.0f - 0.15f;
                 c[i] = static_cast<float>(i % 64) / 64.0f - 0.5f;
             }
             events.clear();
@@ -1224,8 +1150,7 @@ void checkConcurrency(const clap::PluginEntry& entry, TestHost& host, Report& re
                 parent.click(host, in, ledX(round), ledY(round));
             }
             for (uint32_t i = 0; i < 120; ++i) {
-                ok = in.params->getValue(p, i, &v) &&
-                     in.params->valueToText(p, i, v, text, sizeof(text)) && ok;
+                ok = in.params->getValue(p, i, &v) && in.params->valueToText(p, i, v, text, sizeof(text)) && ok;
             }
             in.gui->destroy(p);
         }
@@ -1241,21 +1166,19 @@ void checkConcurrency(const clap::PluginEntry& entry, TestHost& host, Report& re
                  std::to_string(blocks.load()) + " blocks");
 }
 
-} // namespace
-} // namespace claptest
+}  // namespace
+}  // namespace claptest
 
 int main(int argc, char** argv)
 {
     using namespace claptest;
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <vocoder.clap> <renders.bin> [<vocoder-checked.clap>]\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s <vocoder.clap> <renders.bin> [<vocoder-checked.clap>]\n", argv[0]);
         return 2;
     }
     Report report;
     const Module module = Module::load(argv[1]);
-    if (!report.check(module.entry != nullptr, std::string("module ") + argv[1] + " loads",
-                      module.error)) {
+    if (!report.check(module.entry != nullptr, std::string("module ") + argv[1] + " loads", module.error)) {
         return 1;
     }
     std::vector<render::Record> records;
@@ -1274,14 +1197,12 @@ int main(int argc, char** argv)
         report.check(host.restartRequests.load() == 0 && host.processRequests.load() == 0,
                      "no restart or process requests");
         module.entry->deinit();
-        module.entry->deinit(); // one more than the inits: harmless
+        module.entry->deinit();  // one more than the inits: harmless
     }
-    report.check(render::writeRecords(argv[2], records),
-                 std::string("renders written to ") + argv[2]);
+    report.check(render::writeRecords(argv[2], records), std::string("renders written to ") + argv[2]);
     if (argc == 4) {
         const Module checked = Module::load(argv[3]);
-        if (report.check(checked.entry != nullptr, std::string("module ") + argv[3] + " loads",
-                         checked.error)) {
+        if (report.check(checked.entry != nullptr, std::string("module ") + argv[3] + " loads", checked.error)) {
             TestHost host;
             checked.entry->init(argv[3]);
             checkPorts(*checked.entry, host, report);

@@ -50,11 +50,10 @@ const void* noExtension(const clap::Host*, const char*)
     return nullptr;
 }
 void nothing(const clap::Host*) {}
-const clap::Host kHost = {clap::kVersion, nullptr, "test",  "",     "", "1",
-                          noExtension,    nothing, nothing, nothing};
+const clap::Host kHost = {clap::kVersion, nullptr, "test", "", "", "1", noExtension, nothing, nothing, nothing};
 
 class EditorEvents : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(plugin.init()); }
     clapface::ClapVocoder plugin{&clapface::vocoderDescriptor(), &kHost};
 };
@@ -94,8 +93,7 @@ TEST_F(EditorEvents, AFullRingEndsInEverySettingAndNoOpenGesture)
     // The ring's events, then every parameter's setting as it is now, then the end of gesture 7.
     ASSERT_EQ(out.sent.size(), clapface::EditorEventQueue::kCapacity + 120 + 1);
     const Sent& lastOfRing = out.sent[clapface::EditorEventQueue::kCapacity - 1];
-    EXPECT_EQ(lastOfRing.value,
-              static_cast<double>((clapface::EditorEventQueue::kCapacity - 1) % 101));
+    EXPECT_EQ(lastOfRing.value, static_cast<double>((clapface::EditorEventQueue::kCapacity - 1) % 101));
     std::vector<double> heard(120, -1.0);
     int gestureEnds = 0;
     for (std::size_t i = clapface::EditorEventQueue::kCapacity; i < out.sent.size(); ++i) {
@@ -109,12 +107,11 @@ TEST_F(EditorEvents, AFullRingEndsInEverySettingAndNoOpenGesture)
     }
     EXPECT_EQ(gestureEnds, 1);
     for (int32_t i = 0; i < 120; ++i) {
-        EXPECT_EQ(heard[static_cast<std::size_t>(i)], plugin.vocoderEngine().setting(i))
-            << "parameter " << i;
+        EXPECT_EQ(heard[static_cast<std::size_t>(i)], plugin.vocoderEngine().setting(i)) << "parameter " << i;
     }
     Output after;
     plugin.paramFlush(nullptr, &after.list);
     EXPECT_TRUE(after.sent.empty());
 }
 
-} // namespace
+}  // namespace

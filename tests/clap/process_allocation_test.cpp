@@ -92,9 +92,9 @@ TEST(ClapProcess, AllocatesNothing)
             const int32_t group = static_cast<int32_t>(id) / 24;
             const double span = group == 0 ? 2.0 : group == 3 ? 101.0 : group == 4 ? 101.0 : 201.0;
             const double low = group == 3 ? -50.0 : 0.0;
-            lists.back()->value((id * 2 + static_cast<uint32_t>(b)) % kBlock, id,
-                                low + static_cast<double>((id * 13 + static_cast<uint32_t>(b) * 7) %
-                                                          static_cast<uint32_t>(span)));
+            lists.back()->value(
+                (id * 2 + static_cast<uint32_t>(b)) % kBlock, id,
+                low + static_cast<double>((id * 13 + static_cast<uint32_t>(b) * 7) % static_cast<uint32_t>(span)));
         }
     }
     OutputList out;
@@ -144,4 +144,4 @@ TEST(ClapProcess, AllocatesNothing)
     EXPECT_EQ(during, 0) << "allocations in " << kBlocks << " blocks of 120 changes each";
 }
 
-} // namespace
+}  // namespace

@@ -52,16 +52,14 @@ bool renderCase(EntryProc entry, const claptest::ClapCase& c, render::Record& re
     std::vector<float> left(frames), right(frames);
     std::size_t next = 0;
     for (uint32_t position = 0; position < frames;) {
-        for (; next < c.changes.size() && static_cast<uint32_t>(c.changes[next].frame) <= position;
-             ++next) {
+        for (; next < c.changes.size() && static_cast<uint32_t>(c.changes[next].frame) <= position; ++next) {
             const claptest::Change& change = c.changes[next];
             switch (change.kind) {
             case claptest::Change::Parameter: {
                 // Ids that are not ours change nothing.
                 if (change.paramId < static_cast<uint32_t>(render::kNumParams)) {
                     const int32_t setting = claptest::expectedSetting(change.paramId, change.value);
-                    e->setParameter(e, static_cast<int32_t>(change.paramId),
-                                    hostValue(change.paramId, setting));
+                    e->setParameter(e, static_cast<int32_t>(change.paramId), hostValue(change.paramId, setting));
                 }
                 break;
             }
@@ -95,7 +93,7 @@ bool renderCase(EntryProc entry, const claptest::ClapCase& c, render::Record& re
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -36,8 +36,8 @@ struct Avx2Pair8 : Avx8Floats {
 
 }  // namespace
 
-void runLanesEightOnAvx2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1,
-                         int32_t frames, OutputMode mode)
+void runLanesEightOnAvx2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1, int32_t frames,
+                         OutputMode mode)
 {
     runLanes<Avx2Pair8, Avx2x4, Sse2x2>(lanes, in0, in1, out0, out1, frames, mode);
 }

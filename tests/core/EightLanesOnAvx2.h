@@ -7,7 +7,7 @@
 
 namespace dsp {
 
-void runLanesEightOnAvx2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1,
-                         int32_t frames, OutputMode mode);
+void runLanesEightOnAvx2(BandLanes& lanes, const float* in0, const float* in1, float* out0, float* out1, int32_t frames,
+                         OutputMode mode);
 
 }  // namespace dsp

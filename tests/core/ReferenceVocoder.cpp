@@ -102,8 +102,7 @@ void ReferenceVocoder::clearAll()
     anaX1 = anaX2 = synX1 = synX2 = 0.0f;
 }
 
-void ReferenceVocoder::run(const float* in0, const float* in1, float* out0, float* out1, int frames,
-                           bool accumulate)
+void ReferenceVocoder::run(const float* in0, const float* in1, float* out0, float* out1, int frames, bool accumulate)
 {
     using D = double;
     const dsp::DenormalGuard flushSubnormals;  // the product's floating-point mode
@@ -117,10 +116,12 @@ void ReferenceVocoder::run(const float* in0, const float* in1, float* out0, floa
             }
             float* m = anaM[b];
             const float* c = anaC[b];
-            const float yU = static_cast<float>(((D(anaX1) - D(m[0])) * D(c[0]) + (D(xa) - D(m[1])) * D(c[1])) + D(anaX2));
+            const float yU =
+                static_cast<float>(((D(anaX1) - D(m[0])) * D(c[0]) + (D(xa) - D(m[1])) * D(c[1])) + D(anaX2));
             m[1] = m[0];
             m[0] = yU;
-            const float yL = static_cast<float>(((D(anaX1) - D(m[2])) * D(c[2]) + (D(xa) - D(m[3])) * D(c[3])) + D(anaX2));
+            const float yL =
+                static_cast<float>(((D(anaX1) - D(m[2])) * D(c[2]) + (D(xa) - D(m[3])) * D(c[3])) + D(anaX2));
             m[3] = m[2];
             m[2] = yL;
             const float d = static_cast<float>(std::fabs(D(yL) - D(yU)));
@@ -139,10 +140,12 @@ void ReferenceVocoder::run(const float* in0, const float* in1, float* out0, floa
 
             float* s = synM[b];
             const float* k = synC[b];
-            const float sU = static_cast<float>(((D(synX1) - D(s[0])) * D(k[0]) + (D(xs) - D(s[1])) * D(k[1])) + D(synX2));
+            const float sU =
+                static_cast<float>(((D(synX1) - D(s[0])) * D(k[0]) + (D(xs) - D(s[1])) * D(k[1])) + D(synX2));
             s[1] = s[0];
             s[0] = sU;
-            const float sL = static_cast<float>(((D(synX1) - D(s[2])) * D(k[2]) + (D(xs) - D(s[3])) * D(k[3])) + D(synX2));
+            const float sL =
+                static_cast<float>(((D(synX1) - D(s[2])) * D(k[2]) + (D(xs) - D(s[3])) * D(k[3])) + D(synX2));
             s[3] = s[2];
             s[2] = sL;
             const float v = static_cast<float>((D(sL) - D(sU)) * D(e));

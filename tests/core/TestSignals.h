@@ -23,7 +23,8 @@ inline std::vector<float> voiceLike(int frames, float sampleRateHz, uint32_t see
             voiced += std::sin(2.0 * M_PI * h * phase) / h;
         }
         noise = noise * 1664525u + 1013904223u;
-        const double hiss = (static_cast<double>(noise >> 8) / 8388608.0 - 1.0) * (std::fmod(t, 0.5) < 0.08 ? 0.3 : 0.01);
+        const double hiss =
+            (static_cast<double>(noise >> 8) / 8388608.0 - 1.0) * (std::fmod(t, 0.5) < 0.08 ? 0.3 : 0.01);
         out[static_cast<size_t>(n)] = static_cast<float>(0.4 * syllable * voiced + hiss);
     }
     return out;
@@ -45,7 +46,8 @@ inline std::vector<float> sine(int frames, float sampleRateHz, double frequencyH
 {
     std::vector<float> out(static_cast<size_t>(frames));
     for (int n = 0; n < frames; ++n) {
-        out[static_cast<size_t>(n)] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * frequencyHz * n / sampleRateHz));
+        out[static_cast<size_t>(n)] =
+            static_cast<float>(amplitude * std::sin(2.0 * M_PI * frequencyHz * n / sampleRateHz));
     }
     return out;
 }

@@ -60,7 +60,7 @@ std::vector<Change> allBands(int group, int setting)
 
 std::vector<Change> midwayChanges()
 {
-    return {{GroupActive, 2, 0},    {GroupActive, 1, 1},   {GroupActive, 4, 0}, {GroupActive, 4, 1},
+    return {{GroupActive, 2, 0},    {GroupActive, 1, 1},    {GroupActive, 4, 0}, {GroupActive, 4, 1},
             {GroupAnaFreq, 7, 0},   {GroupSynFreq, 7, 200}, {GroupVolume, 9, 0}, {GroupVolume, 5, 90},
             {GroupPanning, 11, 50}, {GroupPanning, 12, -50}};
 }
@@ -80,7 +80,13 @@ const Scenario kScenarios[] = {
     {"in_place_accumulating", 96000.0f, mixedSettings(), {100}, true, true, {}},
     {"changes_between_blocks", 48000.0f, mixedSettings(), {128, 77}, false, false, midwayChanges(), 96000.0f},
     {"all_off_then_one_on", 44100.0f, allBands(GroupActive, 0), {64}, false, false, {{GroupActive, 10, 1}}},
-    {"grid_extremes_low_rate", 22050.0f, {{GroupAnaFreq, 0, 200}, {GroupSynFreq, 0, 0}, {GroupAnaFreq, 23, 0}, {GroupSynFreq, 23, 200}}, {300}, false, false, {}},
+    {"grid_extremes_low_rate",
+     22050.0f,
+     {{GroupAnaFreq, 0, 200}, {GroupSynFreq, 0, 0}, {GroupAnaFreq, 23, 0}, {GroupSynFreq, 23, 200}},
+     {300},
+     false,
+     false,
+     {}},
     {"one_band_volume_zero_then_raised", 44100.0f, oneBandOn(12), {256}, true, false, {{GroupVolume, 12, 0}}},
 };
 
@@ -126,7 +132,8 @@ TEST_P(BandLoopMatchesReference, BitForBit)
                 ref.setSampleRate(s.midwayRateHz);
             }
         }
-        const int frames = std::min<int>(s.blockSizes[blockIndex++ % s.blockSizes.size()], static_cast<int>(kFrames - start));
+        const int frames =
+            std::min<int>(s.blockSizes[blockIndex++ % s.blockSizes.size()], static_cast<int>(kFrames - start));
         ref.run(modulator.data() + start, carrier.data() + start, expected.left.data() + start,
                 expected.right.data() + start, frames, s.accumulate);
         if (s.inPlace) {

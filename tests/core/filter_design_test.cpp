@@ -193,8 +193,8 @@ TEST(BandFilter, PlainDesignWhereStableSmallestChangeWhereNot)
     const struct {
         float rateHz;
         int moved;  // sections the plain design leaves unstable
-    } rows[] = {{44100.0f, 0}, {48000.0f, 0}, {22050.0f, 0}, {192000.0f, 0}, {9972.0f, 1},
-                {17188.0f, 1}, {21492.0f, 1}, {dsp::kHighestDesignRateHz, 20}};
+    } rows[] = {{44100.0f, 0}, {48000.0f, 0}, {22050.0f, 0}, {192000.0f, 0},
+                {9972.0f, 1},  {17188.0f, 1}, {21492.0f, 1}, {dsp::kHighestDesignRateHz, 20}};
     constexpr float kBelowOne = 1.0f - 0x1p-24f;
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.rateHz) + " Hz");

@@ -129,8 +129,13 @@ std::pair<std::vector<float>, std::vector<float>> inputsFor(Input kind, int fram
     std::vector<float> modulator = testsignals::voiceLike(frames, rateHz);
     std::vector<float> carrier = testsignals::saw(frames, rateHz, 110.0);
     if (kind == Input::Extreme) {
-        const float unusual[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                 -std::numeric_limits<float>::infinity(), FLT_TRUE_MIN, -1e-40f, FLT_MAX, -3e38f,
+        const float unusual[] = {std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 FLT_TRUE_MIN,
+                                 -1e-40f,
+                                 FLT_MAX,
+                                 -3e38f,
                                  -0.0f};
         for (size_t n = 0; n < modulator.size(); n += 37) {
             modulator[n] = unusual[(n / 37) % 8];
@@ -266,8 +271,8 @@ TEST(KernelPaths, EightLaneLayoutEqualsThePlainLoop)
             const int sizes[] = {1, 64, 65, 700, 7, 129};
             const int frames = std::min(sizes[k % 6], kFrames - start);
             const size_t at = static_cast<size_t>(start);
-            dsp::runBandLoop(plain, bands, &modulator[at], &carrier[at], &expectedLeft[at], &expectedRight[at],
-                             frames, accumulate ? dsp::OutputMode::Accumulate : dsp::OutputMode::Replace);
+            dsp::runBandLoop(plain, bands, &modulator[at], &carrier[at], &expectedLeft[at], &expectedRight[at], frames,
+                             accumulate ? dsp::OutputMode::Accumulate : dsp::OutputMode::Replace);
             dsp::packLanes(lanes, bands, *work);
             dsp::runLanesEightOnAvx2(*work, &modulator[at], &carrier[at], &left[at], &right[at], frames,
                                      accumulate ? dsp::OutputMode::Accumulate : dsp::OutputMode::Replace);

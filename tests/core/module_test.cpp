@@ -109,18 +109,30 @@ TEST_F(Module, DefaultAnswersOfTheDispatcher)
         int32_t opcode;
         intptr_t answer;
     } cases[] = {
-        {vst::effIdentify, vst::fourCC("NvEf")}, {vst::effGetVstVersion, 2100},
-        {vst::effCanBeAutomated, 1},             {vst::effGetNumProgramCategories, 1},
-        {vst::effConnectInput, 1},               {vst::effConnectOutput, 1},
-        {vst::effKeysRequired, 1},               {vst::effGetCurrentMidiProgram, -1},
-        {vst::effGetProgram, 0},                 {vst::effOpen, 0},
-        {vst::effGetVu, 0},                      {vst::effGetChunk, 0},
-        {vst::effGetEffectName, 0},              {vst::effGetVendorString, 0},
-        {vst::effGetProductString, 0},           {vst::effCanDo, 0},
-        {vst::effGetPlugCategory, 0},            {vst::effGetTailSize, 0},
-        {vst::effEditKeyDown, -1},               {vst::effEditKeyUp, -1},
-        {vst::effSetEditKnobMode, 0},            {vst::effGetVendorVersion, 0},
-        {vst::effProcessEvents, 0},              {1000, 0},
+        {vst::effIdentify, vst::fourCC("NvEf")},
+        {vst::effGetVstVersion, 2100},
+        {vst::effCanBeAutomated, 1},
+        {vst::effGetNumProgramCategories, 1},
+        {vst::effConnectInput, 1},
+        {vst::effConnectOutput, 1},
+        {vst::effKeysRequired, 1},
+        {vst::effGetCurrentMidiProgram, -1},
+        {vst::effGetProgram, 0},
+        {vst::effOpen, 0},
+        {vst::effGetVu, 0},
+        {vst::effGetChunk, 0},
+        {vst::effGetEffectName, 0},
+        {vst::effGetVendorString, 0},
+        {vst::effGetProductString, 0},
+        {vst::effCanDo, 0},
+        {vst::effGetPlugCategory, 0},
+        {vst::effGetTailSize, 0},
+        {vst::effEditKeyDown, -1},
+        {vst::effEditKeyUp, -1},
+        {vst::effSetEditKnobMode, 0},
+        {vst::effGetVendorVersion, 0},
+        {vst::effProcessEvents, 0},
+        {1000, 0},
         {-5, 0},
     };
     for (const auto& c : cases) {
@@ -153,9 +165,9 @@ TEST_F(Module, TextRequestsWriteWithinTheInterfaceLimits)
         size_t limit;
         const char* text;
     } cases[] = {
-        {vst::effGetParamName, 24, 8, "SynFreq"},  {vst::effGetParamDisplay, 24, 8, "      8"},
-        {vst::effGetParamLabel, 24, 8, ""},        {vst::effGetProgramName, 0, 24, "Default"},
-        {vst::effGetParamName, 119, 8, "Volume"},  {vst::effGetParamDisplay, 119, 8, "     80"},
+        {vst::effGetParamName, 24, 8, "SynFreq"}, {vst::effGetParamDisplay, 24, 8, "      8"},
+        {vst::effGetParamLabel, 24, 8, ""},       {vst::effGetProgramName, 0, 24, "Default"},
+        {vst::effGetParamName, 119, 8, "Volume"}, {vst::effGetParamDisplay, 119, 8, "     80"},
     };
     for (const auto& c : cases) {
         char text[64];

@@ -40,13 +40,11 @@ TEST(ParameterTexts, DisplayTextsCarryTheirUnits)
         int32_t group, setting;
         const char* text;
     } cases[] = {
-        {GroupActive, 0, "Off"},           {GroupActive, 1, "On"},
-        {GroupSynFreq, 0, "60 Hz"},        {GroupAnaFreq, 200, "16000 Hz"},
-        {GroupPanning, 0, "Ctr"},          {GroupPanning, -50, "50L"},
-        {GroupPanning, 7, "7R"},           {GroupVolume, 0, "-inf dB"},
-        {GroupVolume, 80, "0.0 dB"},       {GroupVolume, 79, "-0.5 dB"},
-        {GroupVolume, 1, "-39.5 dB"},      {GroupVolume, 100, "10.0 dB"},
-        {GroupVolume, 500, "10.0 dB"},     {GroupSynFreq, -4, "60 Hz"},  // held to the range
+        {GroupActive, 0, "Off"},         {GroupActive, 1, "On"},       {GroupSynFreq, 0, "60 Hz"},
+        {GroupAnaFreq, 200, "16000 Hz"}, {GroupPanning, 0, "Ctr"},     {GroupPanning, -50, "50L"},
+        {GroupPanning, 7, "7R"},         {GroupVolume, 0, "-inf dB"},  {GroupVolume, 80, "0.0 dB"},
+        {GroupVolume, 79, "-0.5 dB"},    {GroupVolume, 1, "-39.5 dB"}, {GroupVolume, 100, "10.0 dB"},
+        {GroupVolume, 500, "10.0 dB"},   {GroupSynFreq, -4, "60 Hz"},  // held to the range
     };
     for (const auto& c : cases) {
         EXPECT_EQ(format(c.group, c.setting), c.text);
@@ -60,13 +58,13 @@ TEST(ParameterTexts, HandTypedFormsAreUnderstoodAndNonsenseIsRefused)
         const char* text;
         int32_t setting;  // -999: refused
     } cases[] = {
-        {GroupActive, " on ", 1},      {GroupActive, "0", 0},          {GroupActive, "maybe", -999},
-        {GroupSynFreq, "1000", 101},   {GroupSynFreq, "1 kHz", 101},   {GroupSynFreq, "1.007kHz", 101},
+        {GroupActive, " on ", 1},      {GroupActive, "0", 0},           {GroupActive, "maybe", -999},
+        {GroupSynFreq, "1000", 101},   {GroupSynFreq, "1 kHz", 101},    {GroupSynFreq, "1.007kHz", 101},
         {GroupSynFreq, "5", 0},        {GroupSynFreq, "99999 Hz", 200}, {GroupSynFreq, "Hz", -999},
         {GroupSynFreq, "12 dB", -999}, {GroupPanning, "L25", -25},      {GroupPanning, "25 r", 25},
-        {GroupPanning, "-7", -7},      {GroupPanning, "center", 0},    {GroupPanning, "300", 50},
-        {GroupPanning, "-5L", -999},   {GroupVolume, "-oo", 0},        {GroupVolume, "-3", 74},
-        {GroupVolume, "+2.5 dB", 85},  {GroupVolume, "-100 dB", 1},    {GroupVolume, "1,5", -999},
+        {GroupPanning, "-7", -7},      {GroupPanning, "center", 0},     {GroupPanning, "300", 50},
+        {GroupPanning, "-5L", -999},   {GroupVolume, "-oo", 0},         {GroupVolume, "-3", 74},
+        {GroupVolume, "+2.5 dB", 85},  {GroupVolume, "-100 dB", 1},     {GroupVolume, "1,5", -999},
         {GroupVolume, "", -999},       {GroupVolume, "1e3", -999},
     };
     for (const auto& c : cases) {

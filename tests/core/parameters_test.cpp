@@ -25,8 +25,11 @@ using core::parameterIndex;
 struct GroupRange {
     int group, low, high;
 };
-constexpr GroupRange kRanges[] = {
-    {GroupActive, 0, 1}, {GroupSynFreq, 0, 200}, {GroupAnaFreq, 0, 200}, {GroupPanning, -50, 50}, {GroupVolume, 0, 100}};
+constexpr GroupRange kRanges[] = {{GroupActive, 0, 1},
+                                  {GroupSynFreq, 0, 200},
+                                  {GroupAnaFreq, 0, 200},
+                                  {GroupPanning, -50, 50},
+                                  {GroupVolume, 0, 100}};
 
 TEST(Parameters, EverySettingSurvivesTheRoundTripThroughItsHostValue)
 {
@@ -54,16 +57,26 @@ TEST(Parameters, HostValuesBecomeSettingsByTheConversionRules)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const Conversion cases[] = {
-        {GroupActive, 0.5f, 0},        // strictly above a half switches on
+        {GroupActive, 0.5f, 0},  // strictly above a half switches on
         {GroupActive, 0.50001f, 1},
-        {GroupSynFreq, 1.0f, 200},     {GroupSynFreq, 0.0f, 0},
-        {GroupSynFreq, 0.0024f, 0},    {GroupSynFreq, 0.0026f, 1},  // rounded to the nearest index
-        {GroupPanning, 0.5f, 0},       {GroupVolume, 0.8f, 80},
+        {GroupSynFreq, 1.0f, 200},
+        {GroupSynFreq, 0.0f, 0},
+        {GroupSynFreq, 0.0024f, 0},
+        {GroupSynFreq, 0.0026f, 1},  // rounded to the nearest index
+        {GroupPanning, 0.5f, 0},
+        {GroupVolume, 0.8f, 80},
         // Outside 0..1 and NaN: held within the setting's range, NaN as 0.
-        {GroupSynFreq, 2.0f, 200},     {GroupAnaFreq, -1.0f, 0},    {GroupAnaFreq, nan, 0},
-        {GroupSynFreq, inf, 200},      {GroupSynFreq, -inf, 0},
-        {GroupPanning, 7.0f, 50},      {GroupPanning, -3.0f, -50},  {GroupPanning, nan, -50},
-        {GroupVolume, 1e30f, 100},     {GroupVolume, -1e30f, 0},    {GroupActive, nan, 0},
+        {GroupSynFreq, 2.0f, 200},
+        {GroupAnaFreq, -1.0f, 0},
+        {GroupAnaFreq, nan, 0},
+        {GroupSynFreq, inf, 200},
+        {GroupSynFreq, -inf, 0},
+        {GroupPanning, 7.0f, 50},
+        {GroupPanning, -3.0f, -50},
+        {GroupPanning, nan, -50},
+        {GroupVolume, 1e30f, 100},
+        {GroupVolume, -1e30f, 0},
+        {GroupActive, nan, 0},
     };
     for (const Conversion& c : cases) {
         vst::VocoderPlugin plugin(nullptr);
@@ -120,8 +133,8 @@ TEST(Parameters, NamesDisplaysAndLabelsFitTheirBuffers)
         const char* name;
         const char* display;
     } cases[] = {
-        {0, "active", "      1"},      {24, "SynFreq", "      8"}, {47, "SynFreq", "    192"},
-        {48, "AnaFreq", "      8"},    {74, "Panning", "    -50"}, {96, "Volume", "     80"},
+        {0, "active", "      1"},   {24, "SynFreq", "      8"}, {47, "SynFreq", "    192"},
+        {48, "AnaFreq", "      8"}, {74, "Panning", "    -50"}, {96, "Volume", "     80"},
     };
     for (const auto& c : cases) {
         Guarded<8> name, display, label;

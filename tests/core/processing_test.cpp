@@ -25,8 +25,8 @@ using testing_support::Stereo;
 
 constexpr int kFrames = 8192;
 
-Stereo render(PluginDriver& plugin, const std::vector<float>& mod, const std::vector<float>& car, bool accumulate = false,
-              float prior = 0.0f)
+Stereo render(PluginDriver& plugin, const std::vector<float>& mod, const std::vector<float>& car,
+              bool accumulate = false, float prior = 0.0f)
 {
     Stereo out{std::vector<float>(mod.size(), prior), std::vector<float>(mod.size(), prior)};
     plugin.run(mod, car, out, 0, static_cast<int>(mod.size()), accumulate);
@@ -189,7 +189,8 @@ TEST(Processing, SelectingOneSideOfOneBandChangesOnlyThatSet)
     const dsp::SignalState& after = plugin->signalState();
     for (int b = 0; b < 24; ++b) {
         EXPECT_EQ(std::memcmp(&before.anaCoefs[b], &after.anaCoefs[b], sizeof(dsp::BandCoefficients)), 0) << b;
-        EXPECT_EQ(std::memcmp(&before.synCoefs[b], &after.synCoefs[b], sizeof(dsp::BandCoefficients)) == 0, b != 6) << b;
+        EXPECT_EQ(std::memcmp(&before.synCoefs[b], &after.synCoefs[b], sizeof(dsp::BandCoefficients)) == 0, b != 6)
+            << b;
     }
     EXPECT_EQ(after.synCoefs[6].upper.a1, plugin->currentTables().upperTable[200].a1);
 }
@@ -271,7 +272,8 @@ TEST(Processing, LongSilenceLeavesNoSubnormalStateAndRestoresTheHostsMode)
     const dsp::SignalState& s = plugin->signalState();
     for (int b = 0; b < 24; ++b) {
         EXPECT_FALSE(isSubnormal(s.envelope[b].env) || isSubnormal(s.envelope[b].peak)) << b;
-        for (const float y : {s.anaState[b].upperY1, s.anaState[b].lowerY2, s.synState[b].upperY2, s.synState[b].lowerY1}) {
+        for (const float y :
+             {s.anaState[b].upperY1, s.anaState[b].lowerY2, s.synState[b].upperY2, s.synState[b].lowerY1}) {
             EXPECT_FALSE(isSubnormal(y)) << b;
         }
     }

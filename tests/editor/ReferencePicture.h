@@ -14,7 +14,6 @@ struct Automation {
 
 // width: the window's width in scale-1 pixels; wider than 790 stretches the
 // status line. At scale 2 the picture is twice as wide and high.
-std::vector<uint32_t> referencePicture(const std::vector<Automation>& changes, int32_t width = 790,
-                                       int32_t scale = 1);
+std::vector<uint32_t> referencePicture(const std::vector<Automation>& changes, int32_t width = 790, int32_t scale = 1);
 
 }  // namespace editortest

@@ -189,8 +189,8 @@ void HostWindow::killClientOf(Window w)
 
 bool HostWindow::pointerFree()
 {
-    const int status = XGrabPointer(connection, DefaultRootWindow(connection), False, ButtonPressMask,
-                                    GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    const int status = XGrabPointer(connection, DefaultRootWindow(connection), False, ButtonPressMask, GrabModeAsync,
+                                    GrabModeAsync, None, None, CurrentTime);
     if (status == GrabSuccess) {
         XUngrabPointer(connection, CurrentTime);
     }
@@ -227,8 +227,8 @@ std::vector<uint32_t> HostWindow::screenshot(Window w, int width, int height)
 {
     XSync(connection, False);
     const int errorsBefore = hostErrors();
-    XImage* image = XGetImage(connection, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(connection, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
     XSync(connection, False);
     if (image == nullptr || hostErrors() != errorsBefore) {
         return {};
@@ -248,8 +248,7 @@ int HostWindow::hostErrors()
     return hostErrorCount.load();
 }
 
-bool pumpUntil(ModulePlugin& plugin, HostWindow& host, const std::function<bool()>& done, int timeoutMs,
-               bool callIdle)
+bool pumpUntil(ModulePlugin& plugin, HostWindow& host, const std::function<bool()>& done, int timeoutMs, bool callIdle)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {

@@ -32,8 +32,7 @@ public:
     ModulePlugin(const ModulePlugin&) = delete;
     ModulePlugin& operator=(const ModulePlugin&) = delete;
 
-    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
-                      float opt = 0.0f);
+    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
     bool openEditor(Window parent);
     void idle() { dispatch(vst::effEditIdle); }
     void closeEditor() { dispatch(vst::effEditClose); }
@@ -94,8 +93,8 @@ private:
 
 // Calls idle (if callIdle) and reads the host's events until done() holds or
 // timeoutMs passes; returns done().
-bool pumpUntil(ModulePlugin& plugin, HostWindow& host, const std::function<bool()>& done,
-               int timeoutMs = 5000, bool callIdle = true);
+bool pumpUntil(ModulePlugin& plugin, HostWindow& host, const std::function<bool()>& done, int timeoutMs = 5000,
+               bool callIdle = true);
 
 // Where the tests leave their pictures.
 std::string outputPath(const std::string& name);

@@ -60,7 +60,7 @@ TEST_F(Bridge, EachBandControlWritesItsParameterAndTellsTheHost)
     const struct {
         int32_t id, value, index, setting;
     } cases[] = {
-        {5, 0, 5, 0},                                   // LED of band 5 off
+        {5, 0, 5, 0},  // LED of band 5 off
         {editor::bandControlId(GroupSynFreq, 2), 120, 26, 120},
         {editor::bandControlId(GroupAnaFreq, 23), 0, 71, 0},
         {editor::bandControlId(GroupPanning, 3), 17, 75, 17},

@@ -29,8 +29,7 @@ bool readPng(const std::string& path, int32_t& width, int32_t& height, std::vect
 {
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (png.size() < 33 || std::string(png.begin() + 12, png.begin() + 16) != "IHDR" || png[24] != 8 ||
-        png[25] != 2) {
+    if (png.size() < 33 || std::string(png.begin() + 12, png.begin() + 16) != "IHDR" || png[24] != 8 || png[25] != 2) {
         return false;
     }
     width = static_cast<int32_t>(bigEndian(png, 16));
@@ -101,7 +100,8 @@ int main(int argc, char** argv)
     int firstY = -1;
     for (int32_t y = 0; y < statusTop; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            const std::size_t i =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
             if (shot[i] != reference[i]) {
                 if (differing++ == 0) {
                     firstX = x;

@@ -231,8 +231,7 @@ TEST_F(Gestures, NoGestureOutlivesTheDrag)
         std::function<void(Gestures&)> finish;
     } endings[] = {
         // Released over another widget (an LED) and, captured, far outside the window.
-        {"release on another widget",
-         [&](Gestures& t) { t.at(gui::LeftUp, parameterIndex(GroupActive, 2), 3, 3); }},
+        {"release on another widget", [&](Gestures& t) { t.at(gui::LeftUp, parameterIndex(GroupActive, 2), 3, 3); }},
         {"release outside the window", [&](Gestures& t) { t.view().pointerEvent(gui::LeftUp, -500, 9000); }},
         {"window closed mid-drag", [&](Gestures& t) { t.plugin->dispatcher(vst::effEditClose, 0, 0, nullptr, 0.0f); }},
         {"plug-in closed mid-drag",

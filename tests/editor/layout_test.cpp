@@ -66,7 +66,7 @@ TEST(EditorLayout, EachKindOfControlReportsUnderItsId)
     // A control's id decides which parameter the plug-in writes and announces.
     const struct {
         const char* control;
-        int32_t x, y;   // pressed here
+        int32_t x, y;          // pressed here
         int32_t dragX, dragY;  // then dragged to here; the same point for a click
         int32_t firstParameter, lastParameter;
     } cases[] = {
@@ -120,8 +120,7 @@ TEST(EditorPicture, DefaultPaintAtEachScaleEqualsItsReviewedReference)
         gui::RasterContext raster(editor::kEditorWidth * c.scale, editor::kEditorHeight * c.scale, 0, c.scale);
         const std::vector<uint8_t> actual = defaultPaint(raster);
         std::ifstream file(c.reference, std::ios::binary);
-        const std::vector<uint8_t> reference((std::istreambuf_iterator<char>(file)),
-                                             std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> reference((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         if (actual != reference) {
             const std::string evidence = std::string(VOCODER_TEST_OUTPUT_DIR) + "/" + c.evidence;
             gui::writePng(evidence, raster.getWidth(), raster.getHeight(), raster.pixels());

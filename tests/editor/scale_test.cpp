@@ -64,8 +64,17 @@ TEST_F(Scale, NumbersAndResourcesAreReadWithoutTheLocale)
         const char* text;
         double value;
     } numbers[] = {
-        {"2", 2.0}, {" 1.5\t", 1.5}, {"192", 192.0}, {"0", 0.0}, {"", 0.0}, {"2x", 0.0}, {"-2", 0.0},
-        {"1,5", 0.0}, {".", 0.0}, {"1e3", 0.0}, {"1234567890123", 0.0},
+        {"2", 2.0},
+        {" 1.5\t", 1.5},
+        {"192", 192.0},
+        {"0", 0.0},
+        {"", 0.0},
+        {"2x", 0.0},
+        {"-2", 0.0},
+        {"1,5", 0.0},
+        {".", 0.0},
+        {"1e3", 0.0},
+        {"1234567890123", 0.0},
     };
     for (const auto& n : numbers) {
         EXPECT_EQ(editor::parseDecimal(n.text), n.value) << '"' << n.text << '"';

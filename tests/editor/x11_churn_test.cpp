@@ -31,8 +31,7 @@ public:
     explicit Automator(vst::AEffect* effectIn)
         : effect(effectIn), thread([this] {
               for (uint32_t n = 0; !stop.load(std::memory_order_relaxed); ++n) {
-                  effect->setParameter(effect, static_cast<int32_t>(n % 120),
-                                       static_cast<float>(n % 101) * 0.01f);
+                  effect->setParameter(effect, static_cast<int32_t>(n % 120), static_cast<float>(n % 101) * 0.01f);
               }
           })
     {
@@ -68,7 +67,11 @@ protected:
         host.reset();
         EXPECT_EQ(HostWindow::hostErrors(), hostErrorsBefore) << "an X error reached the host's handler";
     }
-    void idleFor(int ms) { pumpUntil(*plugin, *host, [] { return false; }, ms); }
+    void idleFor(int ms)
+    {
+        pumpUntil(
+            *plugin, *host, [] { return false; }, ms);
+    }
     // The editor paints its window: a pixel of the background shows.
     bool painted(Window editor)
     {
@@ -184,11 +187,11 @@ TEST_F(X11Churn, TwoEditorsWithoutIdleBothPaint)
     ASSERT_TRUE(second.openEditor(secondHost.window()));
     auto shows = [](HostWindow& h) {
         const std::vector<Window> children = h.children();
-        const std::vector<uint32_t> shot = children.empty() ? std::vector<uint32_t>{}
-                                                            : h.screenshot(children[0], 1, 1);
+        const std::vector<uint32_t> shot = children.empty() ? std::vector<uint32_t>{} : h.screenshot(children[0], 1, 1);
         return !shot.empty() && shot[0] == 0x42424A;
     };
-    EXPECT_TRUE(pumpUntil(*plugin, *host, [&] { return shows(*host) && shows(secondHost); }, 5000, false));
+    EXPECT_TRUE(pumpUntil(
+        *plugin, *host, [&] { return shows(*host) && shows(secondHost); }, 5000, false));
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ protected:
     }
     bool shows(Window editor, const std::vector<uint32_t>& picture, bool callIdle = true)
     {
-        return pumpUntil(*plugin, *host, [&] { return host->screenshot(editor) == picture; }, 5000, callIdle);
+        return pumpUntil(
+            *plugin, *host, [&] { return host->screenshot(editor) == picture; }, 5000, callIdle);
     }
     // The last value the host was told for index, or -1.
     static float told(int32_t index)
@@ -76,7 +77,8 @@ protected:
     }
     bool toldEventually(int32_t index, float value, bool callIdle = true)
     {
-        return pumpUntil(*plugin, *host, [&] { return told(index) == value; }, 5000, callIdle);
+        return pumpUntil(
+            *plugin, *host, [&] { return told(index) == value; }, 5000, callIdle);
     }
     // Pressed at the knob's centre, moved dx in steps, each step waited for.
     void dragPanKnob(Window editor, int dx, bool callIdle = true)
@@ -140,8 +142,8 @@ TEST_F(X11Editor, DraggingThePanKnobAndClickingAnLedReachTheHostAndTheScreen)
     int knobPixelsChanged = 0;
     for (int y = 355; y < 385; ++y) {
         for (int x = 116; x < 148; ++x) {
-            knobPixelsChanged += before[static_cast<std::size_t>(y * kWidth + x)] !=
-                                 after[static_cast<std::size_t>(y * kWidth + x)];
+            knobPixelsChanged +=
+                before[static_cast<std::size_t>(y * kWidth + x)] != after[static_cast<std::size_t>(y * kWidth + x)];
         }
     }
     EXPECT_GT(knobPixelsChanged, 0) << "the knob looks as it did before the drag";
@@ -169,7 +171,8 @@ TEST_F(X11Editor, TheRightButtonNeitherDragsNorCaptures)
     // Served at least once after the last move, while the button is held.
     EXPECT_TRUE(pumpUntil(*plugin, *host, [&] { return host->pointerFree(); }));
     host->button(3, false);
-    pumpUntil(*plugin, *host, [] { return false; }, 100);
+    pumpUntil(
+        *plugin, *host, [] { return false; }, 100);
     EXPECT_TRUE(ModulePlugin::automations().empty());
 }
 

@@ -64,9 +64,9 @@ protected:
     }
     void askScale(float factor)
     {
-        EXPECT_EQ(plugin->dispatch(vst::effVendorSpecific, vst::kVendorScaleIndex, vst::kVendorScaleValue, nullptr,
-                                   factor),
-                  1);
+        EXPECT_EQ(
+            plugin->dispatch(vst::effVendorSpecific, vst::kVendorScaleIndex, vst::kVendorScaleValue, nullptr, factor),
+            1);
     }
 
     std::unique_ptr<HostWindow> host;
@@ -192,8 +192,7 @@ std::vector<std::vector<Automation>> workControls(ModulePlugin& plugin, HostWind
                 stillSince = std::chrono::steady_clock::now();
                 return false;
             }
-            return std::chrono::steady_clock::now() - stillSince > std::chrono::milliseconds(250) &&
-                   host.pointerFree();
+            return std::chrono::steady_clock::now() - stillSince > std::chrono::milliseconds(250) && host.pointerFree();
         });
         told.push_back(ModulePlugin::automations());
     }

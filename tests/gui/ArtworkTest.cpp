@@ -143,8 +143,8 @@ TEST(ArtworkTest, EveryFrameOfEveryStripIsItsOwnPicture)
 // Mean absolute difference per channel between the w x h scale-1 rectangle
 // at (x1, y1) and the twin's rectangle standing for scale-1 (x2, y2), averaged
 // down by 2 x 2 blocks.
-double meanDifference(const Loaded& one, int32_t x1, int32_t y1, const Loaded& two, int32_t x2,
-                      int32_t y2, int32_t w, int32_t h)
+double meanDifference(const Loaded& one, int32_t x1, int32_t y1, const Loaded& two, int32_t x2, int32_t y2, int32_t w,
+                      int32_t h)
 {
     double sum = 0.0;
     for (int32_t y = 0; y < h; ++y) {
@@ -177,9 +177,9 @@ TEST(ArtworkTest, EveryTwinIsTheSameDesignDrawnAtTwiceTheResolution)
         int32_t stepX;
         int32_t stepY;
     };
-    const Frames artwork[] = {{202, 1, 0, 0},   {203, 2, 0, 16}, {204, 9, 30, 0},  {205, 3, 0, 28},
-                              {206, 1, 0, 0},   {207, 2, 0, 16}, {208, 31, 0, 30}, {209, 31, 0, 30},
-                              {210, 1, 0, 0},  {211, 1, 0, 0},  {212, 1, 0, 0},   {213, 1, 0, 0}};
+    const Frames artwork[] = {{202, 1, 0, 0}, {203, 2, 0, 16}, {204, 9, 30, 0},  {205, 3, 0, 28},
+                              {206, 1, 0, 0}, {207, 2, 0, 16}, {208, 31, 0, 30}, {209, 31, 0, 30},
+                              {210, 1, 0, 0}, {211, 1, 0, 0},  {212, 1, 0, 0},   {213, 1, 0, 0}};
     for (const Frames& a : artwork) {
         const Loaded one(a.id, 1);
         const Loaded two(a.id, 2);
@@ -190,8 +190,8 @@ TEST(ArtworkTest, EveryTwinIsTheSameDesignDrawnAtTwiceTheResolution)
         for (int32_t y = 0; y < one.height; ++y) {
             for (int32_t x = 0; x < one.width; ++x) {
                 const uint32_t p = two.at(2 * x, 2 * y);
-                const bool mixed = p != two.at(2 * x + 1, 2 * y) || p != two.at(2 * x, 2 * y + 1) ||
-                                   p != two.at(2 * x + 1, 2 * y + 1);
+                const bool mixed =
+                    p != two.at(2 * x + 1, 2 * y) || p != two.at(2 * x, 2 * y + 1) || p != two.at(2 * x + 1, 2 * y + 1);
                 mixedBlocks += mixed ? 1 : 0;
             }
         }
@@ -203,8 +203,8 @@ TEST(ArtworkTest, EveryTwinIsTheSameDesignDrawnAtTwiceTheResolution)
             int32_t nearest = -1;
             double best = 1e9;
             for (int32_t g = 0; g < a.count; ++g) {
-                const double d = meanDifference(one, g * a.stepX, g * a.stepY, two, f * a.stepX,
-                                                f * a.stepY, frameWidth, frameHeight);
+                const double d = meanDifference(one, g * a.stepX, g * a.stepY, two, f * a.stepX, f * a.stepY,
+                                                frameWidth, frameHeight);
                 if (d < best) {
                     best = d;
                     nearest = g;
@@ -220,8 +220,8 @@ TEST(ArtworkTest, EveryTwinIsTheSameDesignDrawnAtTwiceTheResolution)
 class EditorPreview : public ControlListener {
 public:
     EditorPreview()
-        : track(206), synHandle(207), panFilm(208), anaFilm(209), separator(210), labels(211),
-          volumeHandle(212), led(203), rocker(205)
+        : track(206), synHandle(207), panFilm(208), anaFilm(209), separator(210), labels(211), volumeHandle(212),
+          led(203), rocker(205)
     {
         std::vector<ChildRect> rects;
         for (int32_t group = 0; group < 5; ++group) {
@@ -231,10 +231,9 @@ public:
                 rects.push_back({20 + 32 * b, tops[group], 52 + 32 * b, bottoms[group]});
             }
         }
-        const ChildRect others[] = {{20, 80, 788, 95},   {20, 310, 788, 325}, {20, 385, 788, 400},
-                                    {20, 515, 788, 530}, {0, 80, 20, 530},    {0, 530, 0, 550},
-                                    {5, 5, 315, 55},     {330, 25, 600, 45},  {610, 22, 660, 50},
-                                    {670, 22, 720, 50},  {730, 22, 780, 50},  {380, 4, 780, 24}};
+        const ChildRect others[] = {{20, 80, 788, 95},  {20, 310, 788, 325}, {20, 385, 788, 400}, {20, 515, 788, 530},
+                                    {0, 80, 20, 530},   {0, 530, 0, 550},    {5, 5, 315, 55},     {330, 25, 600, 45},
+                                    {610, 22, 660, 50}, {670, 22, 720, 50},  {730, 22, 780, 50},  {380, 4, 780, 24}};
         rects.insert(rects.end(), std::begin(others), std::end(others));
         top.setOwning(true);
         top.setChildRects(132, rects.data());

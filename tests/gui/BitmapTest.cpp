@@ -22,9 +22,8 @@ struct ArtworkSize {
 };
 
 const ArtworkSize kArtwork[] = {
-    {202, 310, 50}, {203, 32, 32},  {204, 270, 20}, {205, 50, 84},
-    {206, 30, 215}, {207, 30, 32},  {208, 30, 930}, {209, 30, 930},
-    {210, 768, 15}, {211, 20, 450}, {212, 30, 16},  {213, 400, 20},
+    {202, 310, 50}, {203, 32, 32},  {204, 270, 20}, {205, 50, 84},  {206, 30, 215}, {207, 30, 32},
+    {208, 30, 930}, {209, 30, 930}, {210, 768, 15}, {211, 20, 450}, {212, 30, 16},  {213, 400, 20},
 };
 
 TEST(BitmapTest, EveryArtworkIdLoadsAtItsSize)
@@ -115,8 +114,7 @@ TEST(BmpDecoderTest, ReadsEachSupportedLayoutTopRowFirst)
             const std::vector<uint8_t> file = twoByTwo(bits, topDown);
             DecodedImage image;
             ASSERT_TRUE(decodeBmp(file.data(), file.size(), image)) << bits << " " << topDown;
-            EXPECT_EQ(image.pixels,
-                      (std::vector<uint32_t>{0x112233, 0x445566, 0x778899, 0xAABBCC}))
+            EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0x112233, 0x445566, 0x778899, 0xAABBCC}))
                 << bits << " bits, top-down " << topDown;
         }
     }
@@ -147,8 +145,7 @@ TEST(EmbeddedBitmapsTest, HoldExactlyTheArtworkIdsAndTheirTwins)
     for (int32_t id = 190; id < 230; ++id) {
         const bool artwork = id >= 202 && id <= 213;
         EXPECT_EQ(resources::findEmbeddedBitmap(id) != nullptr, artwork) << id;
-        EXPECT_EQ(resources::findEmbeddedBitmap(id + resources::kScale2IdOffset) != nullptr, artwork)
-            << id;
+        EXPECT_EQ(resources::findEmbeddedBitmap(id + resources::kScale2IdOffset) != nullptr, artwork) << id;
         EXPECT_EQ(resources::findEmbeddedBitmap(id + 2 * resources::kScale2IdOffset), nullptr) << id;
     }
 }

@@ -30,8 +30,7 @@ inline std::ostream& operator<<(std::ostream& os, const Delivery& d)
 // Logs every event, draw and resize it receives, naming itself by a tag.
 class Probe : public gui::Widget {
 public:
-    Probe(int32_t tagIn, std::vector<Delivery>* logIn, int32_t dragModeIn = 0,
-          int* destroyedIn = nullptr)
+    Probe(int32_t tagIn, std::vector<Delivery>* logIn, int32_t dragModeIn = 0, int* destroyedIn = nullptr)
         : tag(tagIn), log(logIn), mode(dragModeIn), destroyed(destroyedIn)
     {
     }
@@ -41,10 +40,7 @@ public:
             ++*destroyed;
         }
     }
-    void onEvent(int32_t type, int32_t x, int32_t y) override
-    {
-        log->push_back({tag, type, x, y});
-    }
+    void onEvent(int32_t type, int32_t x, int32_t y) override { log->push_back({tag, type, x, y}); }
     int32_t dragMode() const override { return mode; }
     void draw(gui::DeviceContext& dc) override
     {
@@ -118,8 +114,7 @@ constexpr uint32_t twinPixel(int32_t x, int32_t y)
     return 0x800000u | (static_cast<uint32_t>(x) << 11) | static_cast<uint32_t>(y);
 }
 
-inline std::vector<uint32_t> coordinatePixels(int32_t width, int32_t height,
-                                              uint32_t (*code)(int32_t, int32_t))
+inline std::vector<uint32_t> coordinatePixels(int32_t width, int32_t height, uint32_t (*code)(int32_t, int32_t))
 {
     std::vector<uint32_t> pixels;
     for (int32_t y = 0; y < height; ++y) {
@@ -131,8 +126,7 @@ inline std::vector<uint32_t> coordinatePixels(int32_t width, int32_t height,
 }
 
 // withTwin: with a twin of 2 width x 2 height twinPixels.
-inline std::unique_ptr<gui::Bitmap> coordinateBitmap(int32_t width, int32_t height,
-                                                     bool withTwin = false)
+inline std::unique_ptr<gui::Bitmap> coordinateBitmap(int32_t width, int32_t height, bool withTwin = false)
 {
     const std::vector<uint32_t> pixels =
         coordinatePixels(width, height, [](int32_t x, int32_t y) { return coordinatePixel(x, y); });

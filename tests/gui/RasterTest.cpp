@@ -79,8 +79,7 @@ TEST(RasterContextTest, StatusTextIsDrawnInTheFixedFontInsideTheBorder)
         for (int32_t col = 0; col < kFixedFontWidth; ++col) {
             const bool ink = (glyph[row] & (0x80 >> col)) != 0;
             inked += ink ? 1 : 0;
-            EXPECT_EQ(dc.pixel(left + col, top + row),
-                      ink ? RasterContext::kTextColour : RasterContext::kFaceColour);
+            EXPECT_EQ(dc.pixel(left + col, top + row), ink ? RasterContext::kTextColour : RasterContext::kFaceColour);
         }
     }
     EXPECT_GT(inked, 5);
@@ -104,13 +103,12 @@ TEST(PngWriterTest, MatchesAnIndependentEncoderByteForByte)
     // What Python's zlib (stored blocks) and PNG chunk code give for these two
     // pixels.
     const uint32_t pixels[] = {0x102030, 0xA0B0C0};
-    const std::vector<uint8_t> expected = {
-        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-        0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
-        0x00, 0x7B, 0x40, 0xE8, 0xDD, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78,
-        0x01, 0x01, 0x07, 0x00, 0xF8, 0xFF, 0x00, 0x10, 0x20, 0x30, 0xA0, 0xB0, 0xC0, 0x05,
-        0xC7, 0x02, 0x71, 0xF5, 0x37, 0x67, 0x03, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E,
-        0x44, 0xAE, 0x42, 0x60, 0x82};
+    const std::vector<uint8_t> expected = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49,
+                                           0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02,
+                                           0x00, 0x00, 0x00, 0x7B, 0x40, 0xE8, 0xDD, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44,
+                                           0x41, 0x54, 0x78, 0x01, 0x01, 0x07, 0x00, 0xF8, 0xFF, 0x00, 0x10, 0x20, 0x30,
+                                           0xA0, 0xB0, 0xC0, 0x05, 0xC7, 0x02, 0x71, 0xF5, 0x37, 0x67, 0x03, 0x00, 0x00,
+                                           0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
     EXPECT_EQ(encodePng(2, 1, pixels), expected);
     EXPECT_TRUE(encodePng(0, 1, pixels).empty());
 }
@@ -125,14 +123,12 @@ TEST(PngWriterTest, LargeImagesSpanManyStoredBlocksAndStillDecode)
     }
     const std::vector<uint8_t> png = encodePng(w, h, pixels.data());
     // IDAT starts after the signature (8) and IHDR (25).
-    const std::size_t idatLength = static_cast<std::size_t>(png[33]) << 24 |
-                                   static_cast<std::size_t>(png[34]) << 16 |
+    const std::size_t idatLength = static_cast<std::size_t>(png[33]) << 24 | static_cast<std::size_t>(png[34]) << 16 |
                                    static_cast<std::size_t>(png[35]) << 8 | png[36];
     ASSERT_EQ(std::string(png.begin() + 37, png.begin() + 41), "IDAT");
     std::vector<uint8_t> raw(static_cast<std::size_t>(h) * (1 + 3 * w) + 1);
     uLongf rawSize = static_cast<uLongf>(raw.size());
-    ASSERT_EQ(uncompress(raw.data(), &rawSize, png.data() + 41, static_cast<uLong>(idatLength)),
-              Z_OK);
+    ASSERT_EQ(uncompress(raw.data(), &rawSize, png.data() + 41, static_cast<uLong>(idatLength)), Z_OK);
     ASSERT_EQ(rawSize, static_cast<uLongf>(h) * (1 + 3 * w));
     for (int32_t y = 0; y < h; y += 37) {
         for (int32_t x = 0; x < w; x += 13) {
@@ -142,8 +138,7 @@ TEST(PngWriterTest, LargeImagesSpanManyStoredBlocksAndStillDecode)
             ASSERT_EQ(raw[at + 2], p & 0xFF);
         }
     }
-    const uint32_t crc = static_cast<uint32_t>(
-        crc32(0, png.data() + 37, static_cast<uInt>(4 + idatLength)));
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, png.data() + 37, static_cast<uInt>(4 + idatLength)));
     const std::size_t crcAt = 41 + idatLength;
     EXPECT_EQ(crc, static_cast<uint32_t>(png[crcAt]) << 24 | static_cast<uint32_t>(png[crcAt + 1]) << 16 |
                        static_cast<uint32_t>(png[crcAt + 2]) << 8 | png[crcAt + 3]);

@@ -101,12 +101,8 @@ TEST(RasterScaleTwoTest, FillsOriginsAndTheBufferRectangleDouble)
     const SolidBrush brush(rgbColour(1, 2, 3));
     dc.setViewportOrigin(2, 3);
     dc.fillRect(Rect{0, 0, 2, 1}, brush);
-    for (const auto& [x, y, filled] : {std::tuple{4, 6, true},
-                                       {7, 7, true},
-                                       {8, 6, false},
-                                       {4, 8, false},
-                                       {3, 6, false},
-                                       {4, 5, false}}) {
+    for (const auto& [x, y, filled] :
+         {std::tuple{4, 6, true}, {7, 7, true}, {8, 6, false}, {4, 8, false}, {3, 6, false}, {4, 5, false}}) {
         EXPECT_EQ(dc.pixel(x, y), filled ? 0x010203u : kUntouched) << x << ", " << y;
     }
     const Rect placed = dc.toBuffer(Rect{0, 0, 2, 1});
@@ -128,8 +124,7 @@ TEST(RasterScaleTwoTest, ABitmapWithoutTwinShowsItsPixelsDoubled)
     EXPECT_FALSE(plain->hasDrawnTwin());
     for (int32_t y = 0; y < 10; ++y) {
         for (int32_t x = 0; x < 10; ++x) {
-            ASSERT_EQ(dc.pixel(2 + x, 2 + y), coordinatePixel(2 + x / 2, 3 + y / 2))
-                << x << ", " << y;
+            ASSERT_EQ(dc.pixel(2 + x, 2 + y), coordinatePixel(2 + x / 2, 3 + y / 2)) << x << ", " << y;
         }
     }
     EXPECT_EQ(dc.pixel(12, 2), kUntouched);
@@ -200,7 +195,8 @@ struct Scene {
         bitmaps.push_back(coordinateBitmap(w, h, true));
         return bitmaps.back().get();
     }
-    template <typename W> W* place(W* w, int32_t widthIn, int32_t heightIn)
+    template <typename W>
+    W* place(W* w, int32_t widthIn, int32_t heightIn)
     {
         widget.reset(w);
         width = widthIn;
@@ -213,7 +209,7 @@ struct Scene {
 // A container whose one child sits at (5, 7): origins set while drawing
 // double too.
 class OneChild : public TopContainer {
-  public:
+public:
     explicit OneChild(Bitmap* background, Widget* child)
     {
         const ChildRect rect{5, 7, 25, 17};
@@ -234,18 +230,11 @@ const SceneCase kScenes[] = {
     {"analysis knob at 12",
      [](Scene& s) { s.place(new FilmKnob(s.art(30, 930), 31, 0, 200, 0), 32, 30)->setValue(12); }},
     {"synthesis slider on its marker",
-     [](Scene& s) {
-         s.place(new FreqSlider(s.art(30, 215), s.art(30, 32)), 32, 215)
-             ->setValueAndMarker(120, 120);
-     }},
+     [](Scene& s) { s.place(new FreqSlider(s.art(30, 215), s.art(30, 32)), 32, 215)->setValueAndMarker(120, 120); }},
     {"synthesis slider off its marker",
-     [](Scene& s) {
-         s.place(new FreqSlider(s.art(30, 215), s.art(30, 32)), 32, 215)->setValueAndMarker(50, 10);
-     }},
+     [](Scene& s) { s.place(new FreqSlider(s.art(30, 215), s.art(30, 32)), 32, 215)->setValueAndMarker(50, 10); }},
     {"volume slider at 80",
-     [](Scene& s) {
-         s.place(new VolumeSlider(s.art(30, 215), s.art(30, 16)), 32, 115)->setValue(80);
-     }},
+     [](Scene& s) { s.place(new VolumeSlider(s.art(30, 215), s.art(30, 16)), 32, 115)->setValue(80); }},
     {"step button, plus held",
      [](Scene& s) { s.place(new StepButton(s.art(50, 84)), 50, 28)->onEvent(LeftDown, 40, 10); }},
     {"band-count strip", [](Scene& s) { s.place(new BandCountStrip(s.art(270, 20)), 270, 20); }},
@@ -292,8 +281,7 @@ TEST(WidgetsAtScaleTwoTest, EveryKindDrawsItsScaleOnePictureFromTheTwinDoubled)
                     const int32_t dy = d / 2;
                     if (two.pixel(2 * x + dx, 2 * y + dy) != expectedAtScaleTwo(p, dx, dy)) {
                         if (wrong++ == 0) {
-                            first = "(" + std::to_string(2 * x + dx) + ", " +
-                                    std::to_string(2 * y + dy) + ")";
+                            first = "(" + std::to_string(2 * x + dx) + ", " + std::to_string(2 * y + dy) + ")";
                         }
                     }
                 }
@@ -304,5 +292,5 @@ TEST(WidgetsAtScaleTwoTest, EveryKindDrawsItsScaleOnePictureFromTheTwinDoubled)
     }
 }
 
-} // namespace
-} // namespace guitest
+}  // namespace
+}  // namespace guitest

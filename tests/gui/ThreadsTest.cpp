@@ -33,8 +33,7 @@ TEST(HostThreadSetters, RaceNoPaintAndTheLastValuesAreShown)
     auto track = coordinateBitmap(30, 215);
     auto handle = coordinateBitmap(30, 32);
     auto led = coordinateBitmap(32, 32);
-    const ChildRect rows[] = {{0, 0, 30, 30}, {40, 0, 70, 215}, {80, 0, 110, 115},
-                              {120, 0, 152, 16}, {0, 220, 0, 240}};
+    const ChildRect rows[] = {{0, 0, 30, 30}, {40, 0, 70, 215}, {80, 0, 110, 115}, {120, 0, 152, 16}, {0, 220, 0, 240}};
     PendingFlag editor;
     TopContainer top;
     top.setOwning(true);

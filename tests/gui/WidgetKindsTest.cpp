@@ -35,8 +35,7 @@ protected:
     void expectRowFrom(int32_t y, int32_t sourceY, int32_t width = 30)
     {
         for (int32_t x = 0; x < width; ++x) {
-            ASSERT_EQ(dc.pixel(x, y), coordinatePixel(x, sourceY))
-                << "pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(dc.pixel(x, y), coordinatePixel(x, sourceY)) << "pixel (" << x << ", " << y << ")";
         }
     }
     void redraw(Widget& w)
@@ -129,15 +128,12 @@ TEST_P(FilmKnobFrames, ValueShowsItsFrame)
 INSTANTIATE_TEST_SUITE_P(
     AnalysisAndPan, FilmKnobFrames,
     ::testing::Values(FrameCase{0, 200, 0, 0}, FrameCase{0, 200, 6, 0}, FrameCase{0, 200, 7, 1},
-                      FrameCase{0, 200, 12, 1}, FrameCase{0, 200, 98, 15},
-                      FrameCase{0, 200, 103, 15}, FrameCase{0, 200, 189, 29},
-                      FrameCase{0, 200, 194, 29}, FrameCase{0, 200, 195, 30},
-                      FrameCase{0, 200, 200, 30}, FrameCase{-50, 50, -50, 0},
-                      FrameCase{-50, 50, -47, 0}, FrameCase{-50, 50, -46, 1},
-                      FrameCase{-50, 50, -44, 1}, FrameCase{-50, 50, -1, 15},
-                      FrameCase{-50, 50, 2, 15}, FrameCase{-50, 50, 45, 29},
-                      FrameCase{-50, 50, 47, 29}, FrameCase{-50, 50, 48, 30},
-                      FrameCase{-50, 50, 50, 30}));
+                      FrameCase{0, 200, 12, 1}, FrameCase{0, 200, 98, 15}, FrameCase{0, 200, 103, 15},
+                      FrameCase{0, 200, 189, 29}, FrameCase{0, 200, 194, 29}, FrameCase{0, 200, 195, 30},
+                      FrameCase{0, 200, 200, 30}, FrameCase{-50, 50, -50, 0}, FrameCase{-50, 50, -47, 0},
+                      FrameCase{-50, 50, -46, 1}, FrameCase{-50, 50, -44, 1}, FrameCase{-50, 50, -1, 15},
+                      FrameCase{-50, 50, 2, 15}, FrameCase{-50, 50, 45, 29}, FrameCase{-50, 50, 47, 29},
+                      FrameCase{-50, 50, 48, 30}, FrameCase{-50, 50, 50, 30}));
 
 using FilmKnobTest = WidgetHarness;
 
@@ -305,8 +301,7 @@ TEST_F(VolumeSliderTest, RightClickReturnsToUnityAndDragClampsAtTheEnds)
     slider.onEvent(Drag, 0, 500);
     slider.onEvent(Drag, 0, -500);
     slider.onEvent(Drag, 0, 66);
-    EXPECT_EQ(reports.reports,
-              (std::vector<Report>{{128, 80}, {128, 0}, {128, 100}, {128, 50}}));
+    EXPECT_EQ(reports.reports, (std::vector<Report>{{128, 80}, {128, 0}, {128, 100}, {128, 50}}));
     EXPECT_EQ(repaints.requests.size(), 5u);  // setValue, right click, three drags
 }
 
@@ -350,8 +345,7 @@ TEST_F(BandCountStripTest, ReportsTheCellUnderThePointerWithoutRepainting)
     strip.onEvent(LeftDoubleClick, 100, 5);
     strip.onEvent(LeftUp, 100, 5);
     strip.onEvent(RightDown, 100, 5);
-    EXPECT_EQ(reports.reports, (std::vector<Report>{{160, 0}, {160, 0}, {160, 1}, {160, 8},
-                                                    {160, 8}, {160, 3}}));
+    EXPECT_EQ(reports.reports, (std::vector<Report>{{160, 0}, {160, 0}, {160, 1}, {160, 8}, {160, 8}, {160, 3}}));
     EXPECT_TRUE(repaints.requests.empty());
     RasterContext wide(270, 20, kUntouched);
     strip.draw(wide);

@@ -21,7 +21,7 @@ void* entry(const std::string& file, const char* symbol, std::string* error)
     return function;
 }
 
-} // namespace
+}  // namespace
 
 std::string bundlePath()
 {
@@ -30,16 +30,16 @@ std::string bundlePath()
 
 const lv2::Descriptor* dspDescriptor(std::string* error)
 {
-    auto function = reinterpret_cast<lv2::DescriptorFunction>(
-        entry(VOCODER_LV2_DSP_FILE, lv2::kDescriptorSymbol, error));
+    auto function =
+        reinterpret_cast<lv2::DescriptorFunction>(entry(VOCODER_LV2_DSP_FILE, lv2::kDescriptorSymbol, error));
     return function != nullptr ? function(0) : nullptr;
 }
 
 const lv2::UiDescriptor* uiDescriptor(std::string* error)
 {
-    auto function = reinterpret_cast<lv2::UiDescriptorFunction>(
-        entry(VOCODER_LV2_UI_FILE, lv2::kUiDescriptorSymbol, error));
+    auto function =
+        reinterpret_cast<lv2::UiDescriptorFunction>(entry(VOCODER_LV2_UI_FILE, lv2::kUiDescriptorSymbol, error));
     return function != nullptr ? function(0) : nullptr;
 }
 
-} // namespace lv2test
+}  // namespace lv2test

@@ -16,4 +16,4 @@ std::string bundlePath();
 const lv2::Descriptor* dspDescriptor(std::string* error = nullptr);
 const lv2::UiDescriptor* uiDescriptor(std::string* error = nullptr);
 
-} // namespace lv2test
+}  // namespace lv2test

@@ -15,8 +15,8 @@
 #include <type_traits>
 
 // Same size, and every member at the same offset with the same size.
-#define SAME_MEMBER(ours, theirs, a, b)                                                            \
-    static_assert(offsetof(ours, a) == offsetof(theirs, b), #ours "::" #a " offset");              \
+#define SAME_MEMBER(ours, theirs, a, b)                                                                                \
+    static_assert(offsetof(ours, a) == offsetof(theirs, b), #ours "::" #a " offset");                                  \
     static_assert(sizeof(ours::a) == sizeof(theirs::b), #ours "::" #a " size")
 
 static_assert(sizeof(lv2::Feature) == sizeof(LV2_Feature));
@@ -62,15 +62,12 @@ SAME_MEMBER(lv2::UiTouch, LV2UI_Touch, touch, touch);
 // The function types take and give the same things: each of ours converts to
 // the published one only when parameter and result types agree.
 static_assert(std::is_same_v<decltype(lv2::Descriptor::run), decltype(LV2_Descriptor::run)>);
-static_assert(
-    std::is_same_v<decltype(lv2::Descriptor::connectPort), decltype(LV2_Descriptor::connect_port)>);
+static_assert(std::is_same_v<decltype(lv2::Descriptor::connectPort), decltype(LV2_Descriptor::connect_port)>);
 static_assert(std::is_same_v<lv2::UiWriteFunction, LV2UI_Write_Function>);
-static_assert(
-    std::is_same_v<decltype(lv2::UiDescriptor::portEvent), decltype(LV2UI_Descriptor::port_event)>);
+static_assert(std::is_same_v<decltype(lv2::UiDescriptor::portEvent), decltype(LV2UI_Descriptor::port_event)>);
 static_assert(std::is_same_v<decltype(lv2::UiTouch::touch), decltype(LV2UI_Touch::touch)>);
 static_assert(std::is_same_v<decltype(lv2::UiResize::uiResize), decltype(LV2UI_Resize::ui_resize)>);
-static_assert(
-    std::is_same_v<decltype(lv2::UiIdleInterface::idle), decltype(LV2UI_Idle_Interface::idle)>);
+static_assert(std::is_same_v<decltype(lv2::UiIdleInterface::idle), decltype(LV2UI_Idle_Interface::idle)>);
 
 TEST(Lv2Abi, UrisAreThePublishedOnes)
 {

@@ -39,21 +39,11 @@ struct Change {
 void applyToReference(reference::ReferenceVocoder& ref, const Change& c)
 {
     switch (c.group) {
-    case core::GroupActive:
-        ref.setActive(c.band, c.setting != 0);
-        break;
-    case core::GroupSynFreq:
-        ref.setSynthesisIndex(c.band, c.setting);
-        break;
-    case core::GroupAnaFreq:
-        ref.setAnalysisIndex(c.band, c.setting);
-        break;
-    case core::GroupPanning:
-        ref.setPan(c.band, c.setting);
-        break;
-    default:
-        ref.setVolume(c.band, c.setting);
-        break;
+    case core::GroupActive: ref.setActive(c.band, c.setting != 0); break;
+    case core::GroupSynFreq: ref.setSynthesisIndex(c.band, c.setting); break;
+    case core::GroupAnaFreq: ref.setAnalysisIndex(c.band, c.setting); break;
+    case core::GroupPanning: ref.setPan(c.band, c.setting); break;
+    default: ref.setVolume(c.band, c.setting); break;
     }
 }
 
@@ -61,13 +51,12 @@ void applyToReference(reference::ReferenceVocoder& ref, const Change& c)
 std::string firstDifference(const std::vector<float>& expected, const std::vector<float>& actual)
 {
     if (expected.size() != actual.size()) {
-        return "lengths " + std::to_string(expected.size()) + " and " +
-               std::to_string(actual.size());
+        return "lengths " + std::to_string(expected.size()) + " and " + std::to_string(actual.size());
     }
     for (size_t i = 0; i < expected.size(); ++i) {
         if (std::bit_cast<uint32_t>(expected[i]) != std::bit_cast<uint32_t>(actual[i])) {
-            return "sample " + std::to_string(i) + ": reference " + std::to_string(expected[i]) +
-                   ", LV2 " + std::to_string(actual[i]);
+            return "sample " + std::to_string(i) + ": reference " + std::to_string(expected[i]) + ", LV2 " +
+                   std::to_string(actual[i]);
         }
     }
     return {};
@@ -76,8 +65,7 @@ std::string firstDifference(const std::vector<float>& expected, const std::vecto
 struct Signals {
     std::vector<float> voice, carrier;
     Signals(int frames, float rateHz)
-        : voice(testsignals::voiceLike(frames, rateHz)),
-          carrier(testsignals::saw(frames, rateHz, 110.0))
+        : voice(testsignals::voiceLike(frames, rateHz)), carrier(testsignals::saw(frames, rateHz, 110.0))
     {
     }
 };
@@ -95,8 +83,7 @@ public:
             ADD_FAILURE() << "the DSP module: " << error;
             return;
         }
-        handle =
-            descriptor->instantiate(descriptor, rateHz, lv2test::bundlePath().c_str(), features);
+        handle = descriptor->instantiate(descriptor, rateHz, lv2test::bundlePath().c_str(), features);
         if (handle == nullptr) {
             return;
         }
@@ -117,10 +104,7 @@ public:
     Instance& operator=(const Instance&) = delete;
 
     bool ok() const { return handle != nullptr; }
-    void set(const Change& c)
-    {
-        controls[core::parameterIndex(c.group, c.band)] = static_cast<float>(c.setting);
-    }
+    void set(const Change& c) { controls[core::parameterIndex(c.group, c.band)] = static_cast<float>(c.setting); }
     void connect(uint32_t port, void* data) { descriptor->connectPort(handle, port, data); }
     void run(const float* voice, const float* carrier, float* left, float* right, uint32_t frames)
     {
@@ -151,8 +135,8 @@ Stereo referenceRender(float rateHz, const Signals& in, const std::vector<uint32
     for (size_t k = 0; k < runs.size() && at < in.voice.size(); ++k) {
         const size_t n = std::min<size_t>(runs[k], in.voice.size() - at);
         before(static_cast<int>(k), ref);
-        ref.run(in.voice.data() + at, in.carrier.data() + at, out.left.data() + at,
-                out.right.data() + at, static_cast<int>(n), false);
+        ref.run(in.voice.data() + at, in.carrier.data() + at, out.left.data() + at, out.right.data() + at,
+                static_cast<int>(n), false);
         at += n;
     }
     return out;
@@ -163,7 +147,7 @@ Stereo referenceRender(float rateHz, const Signals& in, const std::vector<uint32
 struct ExactCase {
     const char* name;
     double rateHz;
-    std::vector<uint32_t> runs; // repeated until the input ends
+    std::vector<uint32_t> runs;  // repeated until the input ends
     // The changes made on the control ports before run k.
     std::function<std::vector<Change>(int)> changes;
 };
@@ -214,12 +198,12 @@ TEST_P(Exactness, EqualsTheReferenceBitForBit)
             total += n;
         }
     }
-    const Stereo expected = referenceRender(static_cast<float>(c.rateHz), in, runs,
-                                            [&](int k, reference::ReferenceVocoder& ref) {
-                                                for (const Change& change : c.changes(k)) {
-                                                    applyToReference(ref, change);
-                                                }
-                                            });
+    const Stereo expected =
+        referenceRender(static_cast<float>(c.rateHz), in, runs, [&](int k, reference::ReferenceVocoder& ref) {
+            for (const Change& change : c.changes(k)) {
+                applyToReference(ref, change);
+            }
+        });
 
     Instance plugin(c.rateHz);
     ASSERT_TRUE(plugin.ok());
@@ -230,40 +214,35 @@ TEST_P(Exactness, EqualsTheReferenceBitForBit)
         for (const Change& change : c.changes(static_cast<int>(k))) {
             plugin.set(change);
         }
-        plugin.run(in.voice.data() + at, in.carrier.data() + at, actual.left.data() + at,
-                   actual.right.data() + at, n);
+        plugin.run(in.voice.data() + at, in.carrier.data() + at, actual.left.data() + at, actual.right.data() + at, n);
         at += n;
     }
     EXPECT_EQ(firstDifference(expected.left, actual.left), "") << "left";
     EXPECT_EQ(firstDifference(expected.right, actual.right), "") << "right";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lv2Dsp, Exactness,
-    ::testing::Values(ExactCase{"defaults_44k_512", 44100.0, {512}, none},
-                      ExactCase{"defaults_48k_odd_runs", 48000.0, {1, 7, 64, 4096, 333}, none},
-                      ExactCase{"host_settings_44k", 44100.0, {512}, hostSettings},
-                      ExactCase{"host_settings_48k_one_run", 48000.0, {1u << 20}, hostSettings},
-                      ExactCase{"moving_settings_96k", 96000.0, {256, 31, 1000}, movingSettings}),
-    [](const ::testing::TestParamInfo<ExactCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lv2Dsp, Exactness,
+                         ::testing::Values(ExactCase{"defaults_44k_512", 44100.0, {512}, none},
+                                           ExactCase{"defaults_48k_odd_runs", 48000.0, {1, 7, 64, 4096, 333}, none},
+                                           ExactCase{"host_settings_44k", 44100.0, {512}, hostSettings},
+                                           ExactCase{"host_settings_48k_one_run", 48000.0, {1u << 20}, hostSettings},
+                                           ExactCase{"moving_settings_96k", 96000.0, {256, 31, 1000}, movingSettings}),
+                         [](const ::testing::TestParamInfo<ExactCase>& p) { return std::string(p.param.name); });
 
 // --- control values a host should not send -----------------------------------
 
 struct PortValueCase {
     float value;
-    int32_t on, frequency, pan, volume; // the setting each group takes
+    int32_t on, frequency, pan, volume;  // the setting each group takes
 };
 
 TEST(Lv2Dsp, ControlValuesAreRoundedAndClampedToTheirRange)
 {
     const PortValueCase cases[] = {
-        {kNaN, 0, 0, -50, 0},     {kInf, 1, 200, 50, 100},
-        {-kInf, 0, 0, -50, 0},    {FLT_MAX, 1, 200, 50, 100},
-        {-FLT_MAX, 0, 0, -50, 0}, {FLT_MIN / 4, 1, 0, 0, 0}, // a subnormal: above 0, so on
-        {-0.0f, 0, 0, 0, 0},      {0.49f, 1, 0, 0, 0},
-        {0.5f, 1, 1, 1, 1},       {-0.5f, 0, 0, 0, 0},
-        {-49.6f, 0, 0, -50, 0},   {12.5f, 1, 13, 13, 13},
-        {99.7f, 1, 100, 50, 100}, {200.4f, 1, 200, 50, 100},
+        {kNaN, 0, 0, -50, 0},     {kInf, 1, 200, 50, 100},   {-kInf, 0, 0, -50, 0},    {FLT_MAX, 1, 200, 50, 100},
+        {-FLT_MAX, 0, 0, -50, 0}, {FLT_MIN / 4, 1, 0, 0, 0},  // a subnormal: above 0, so on
+        {-0.0f, 0, 0, 0, 0},      {0.49f, 1, 0, 0, 0},       {0.5f, 1, 1, 1, 1},       {-0.5f, 0, 0, 0, 0},
+        {-49.6f, 0, 0, -50, 0},   {12.5f, 1, 13, 13, 13},    {99.7f, 1, 100, 50, 100}, {200.4f, 1, 200, 50, 100},
         {1e9f, 1, 200, 50, 100},
     };
     for (const PortValueCase& c : cases) {
@@ -323,7 +302,7 @@ TEST(Lv2Dsp, InstantiatesWhateverTheFeaturesAndRate)
         const char* name;
         double rateHz;
         const lv2::Feature* const* features;
-        float soundsAtHz; // 0: only finite output is asked
+        float soundsAtHz;  // 0: only finite output is asked
     };
     const Case cases[] = {
         {"no feature array", 44100.0, nullptr, 44100.0f},
@@ -344,15 +323,12 @@ TEST(Lv2Dsp, InstantiatesWhateverTheFeaturesAndRate)
         plugin.connect(lv2face::kPortCount, &ignored);
         plugin.connect(UINT32_MAX, &ignored);
         Stereo actual(in.voice.size());
-        plugin.run(in.voice.data(), in.carrier.data(), actual.left.data(), actual.right.data(),
-                   4096);
+        plugin.run(in.voice.data(), in.carrier.data(), actual.left.data(), actual.right.data(), 4096);
         for (size_t n = 0; n < actual.left.size(); ++n) {
-            ASSERT_TRUE(std::isfinite(actual.left[n]) && std::isfinite(actual.right[n]))
-                << "frame " << n;
+            ASSERT_TRUE(std::isfinite(actual.left[n]) && std::isfinite(actual.right[n])) << "frame " << n;
         }
         if (c.soundsAtHz > 0.0f) {
-            const Stereo expected =
-                referenceRender(c.soundsAtHz, in, {4096}, [](int, reference::ReferenceVocoder&) {});
+            const Stereo expected = referenceRender(c.soundsAtHz, in, {4096}, [](int, reference::ReferenceVocoder&) {});
             EXPECT_EQ(firstDifference(expected.left, actual.left), "");
         }
     }
@@ -369,8 +345,7 @@ TEST(Lv2Dsp, UnconnectedPortsAndEmptyRuns)
         Stereo out(voice.size());
         reference::ReferenceVocoder ref(44100.0f);
         ref.setVolume(3, 90);
-        ref.run(voice.data(), carrier.data(), out.left.data(), out.right.data(),
-                static_cast<int>(voice.size()), false);
+        ref.run(voice.data(), carrier.data(), out.left.data(), out.right.data(), static_cast<int>(voice.size()), false);
         return out;
     };
     const Stereo full = reference(in.voice, in.carrier);
@@ -394,8 +369,7 @@ TEST(Lv2Dsp, UnconnectedPortsAndEmptyRuns)
         plugin.run(in.voice.data(), in.carrier.data(), out.left.data(), out.right.data(), 0);
         plugin.run(in.voice.data(), in.carrier.data(), nullptr, out.right.data(), 3000);
         EXPECT_EQ(firstDifference(full.right, out.right), "");
-        EXPECT_EQ(firstDifference(std::vector<float>(in.voice.size(), 0.0f), out.left), "")
-            << "left was written";
+        EXPECT_EQ(firstDifference(std::vector<float>(in.voice.size(), 0.0f), out.left), "") << "left was written";
     }
     {
         SCOPED_TRACE("carrier unconnected: the carrier is silence");
@@ -415,8 +389,8 @@ TEST(Lv2Dsp, UnconnectedPortsAndEmptyRuns)
         Stereo out(in.voice.size());
         plugin.run(in.voice.data(), in.carrier.data(), out.left.data(), out.right.data(), 1000);
         plugin.connect(portOfParameter(core::parameterIndex(core::GroupVolume, 3)), nullptr);
-        plugin.run(in.voice.data() + 1000, in.carrier.data() + 1000, out.left.data() + 1000,
-                   out.right.data() + 1000, 2000);
+        plugin.run(in.voice.data() + 1000, in.carrier.data() + 1000, out.left.data() + 1000, out.right.data() + 1000,
+                   2000);
         EXPECT_EQ(firstDifference(full.left, out.left), "");
     }
 }
@@ -447,9 +421,7 @@ TEST(Lv2Dsp, RandomHostileSequencesKeepTheOutputFinite)
         bool leftConnected = true, rightConnected = true;
         for (int step = 0; step < 200; ++step) {
             switch (next() % 6) {
-            case 0:
-                plugin.controls[next() % core::kNumParams] = anyFloat();
-                break;
+            case 0: plugin.controls[next() % core::kNumParams] = anyFloat(); break;
             case 1: {
                 const uint32_t port = next() % (lv2face::kPortCount + 2);
                 const bool connect = next() % 3 != 0;
@@ -458,8 +430,7 @@ TEST(Lv2Dsp, RandomHostileSequencesKeepTheOutputFinite)
                 } else if (port == lv2face::kRightPort) {
                     rightConnected = connect;
                 } else if (lv2face::isControlPort(port)) {
-                    plugin.connect(port, connect ? &plugin.controls[lv2face::parameterOfPort(port)]
-                                                 : nullptr);
+                    plugin.connect(port, connect ? &plugin.controls[lv2face::parameterOfPort(port)] : nullptr);
                 } else if (port >= lv2face::kPortCount) {
                     plugin.connect(port, connect ? voice.data() : nullptr);
                 }
@@ -496,13 +467,11 @@ TEST(Lv2Dsp, RandomHostileSequencesKeepTheOutputFinite)
 TEST(Lv2Dsp, InPlaceBuffersSoundAsSeparateOnes)
 {
     const Signals in(5000, 48000.0f);
-    const Stereo expected =
-        referenceRender(48000.0f, in, {5000}, [](int, reference::ReferenceVocoder&) {});
+    const Stereo expected = referenceRender(48000.0f, in, {5000}, [](int, reference::ReferenceVocoder&) {});
     Instance plugin(48000.0);
     ASSERT_TRUE(plugin.ok());
     std::vector<float> voiceThenLeft = in.voice, carrierThenRight = in.carrier;
-    plugin.run(voiceThenLeft.data(), carrierThenRight.data(), voiceThenLeft.data(),
-               carrierThenRight.data(), 5000);
+    plugin.run(voiceThenLeft.data(), carrierThenRight.data(), voiceThenLeft.data(), carrierThenRight.data(), 5000);
     EXPECT_EQ(firstDifference(expected.left, voiceThenLeft), "");
     EXPECT_EQ(firstDifference(expected.right, carrierThenRight), "");
 }
@@ -523,4 +492,4 @@ TEST(Lv2Dsp, ActivateRestartsFromSilence)
     EXPECT_EQ(firstDifference(b.left, a.left), "");
 }
 
-} // namespace
+}  // namespace

@@ -56,7 +56,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size)
 {
     void* p = memalign(alignment, size);
     if (p == nullptr) {
-        return 12; // ENOMEM
+        return 12;  // ENOMEM
     }
     *out = p;
     return 0;
@@ -110,4 +110,4 @@ TEST(Lv2RunAllocation, RunsWithEveryControlMovingAllocateNothing)
     EXPECT_EQ(during, 0) << "allocations while running";
 }
 
-} // namespace
+}  // namespace

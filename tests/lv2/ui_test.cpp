@@ -60,8 +60,7 @@ struct Recorder {
     }
 };
 
-void recordWrite(lv2::UiController controller, uint32_t port, uint32_t size, uint32_t protocol,
-                 const void* buffer)
+void recordWrite(lv2::UiController controller, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer)
 {
     auto* r = static_cast<Recorder*>(controller);
     float value = -1.0f;
@@ -73,8 +72,7 @@ void recordWrite(lv2::UiController controller, uint32_t port, uint32_t size, uin
 
 void recordTouch(lv2::UiFeatureHandle handle, uint32_t port, bool grabbed)
 {
-    static_cast<Recorder*>(handle)->events.push_back(
-        {grabbed ? HostEvent::TouchOn : HostEvent::TouchOff, port, 0.0f});
+    static_cast<Recorder*>(handle)->events.push_back({grabbed ? HostEvent::TouchOn : HostEvent::TouchOff, port, 0.0f});
 }
 
 int recordResize(lv2::UiFeatureHandle handle, int width, int height)
@@ -100,8 +98,7 @@ protected:
         ASSERT_NE(host->display(), nullptr);
         resize = {&recorder, recordResize};
         touch = {&recorder, recordTouch};
-        parent = {lv2::kUiParentUri,
-                  reinterpret_cast<void*>(static_cast<uintptr_t>(host->window()))};
+        parent = {lv2::kUiParentUri, reinterpret_cast<void*>(static_cast<uintptr_t>(host->window()))};
         resizeFeature = {lv2::kUiResizeUri, &resize};
         touchFeature = {lv2::kUiTouchUri, &touch};
     }
@@ -113,22 +110,19 @@ protected:
         host.reset();
     }
 
-    lv2::UiHandle instantiate(const lv2::Feature* const* features,
-                              const char* pluginUri = lv2face::kPluginUri,
+    lv2::UiHandle instantiate(const lv2::Feature* const* features, const char* pluginUri = lv2face::kPluginUri,
                               lv2::UiWriteFunction write = recordWrite)
     {
-        return descriptor->instantiate(descriptor, pluginUri, lv2test::bundlePath().c_str(), write,
-                                       &recorder, &widget, features);
+        return descriptor->instantiate(descriptor, pluginUri, lv2test::bundlePath().c_str(), write, &recorder, &widget,
+                                       features);
     }
     // Opens the UI with every feature and waits for its first full paint.
     void open(bool withTouch = true)
     {
-        const lv2::Feature* all[] = {&parent, &resizeFeature, withTouch ? &touchFeature : nullptr,
-                                     nullptr};
+        const lv2::Feature* all[] = {&parent, &resizeFeature, withTouch ? &touchFeature : nullptr, nullptr};
         handle = instantiate(all);
         ASSERT_NE(handle, nullptr);
-        idle = static_cast<const lv2::UiIdleInterface*>(
-            descriptor->extensionData(lv2::kUiIdleInterfaceUri));
+        idle = static_cast<const lv2::UiIdleInterface*>(descriptor->extensionData(lv2::kUiIdleInterfaceUri));
         ASSERT_NE(idle, nullptr);
         const std::vector<Window> children = host->children();
         ASSERT_EQ(children.size(), 1u);
@@ -153,8 +147,7 @@ protected:
     {
         return pumpUntil([&] { return host->screenshot(editor) == picture; });
     }
-    void portEvent(int32_t index, float value, uint32_t size = sizeof(float),
-                   uint32_t format = lv2::kFloatProtocol)
+    void portEvent(int32_t index, float value, uint32_t size = sizeof(float), uint32_t format = lv2::kFloatProtocol)
     {
         descriptor->portEvent(handle, portOfParameter(index), size, format, &value);
     }
@@ -282,8 +275,7 @@ TEST_F(Lv2UiTest, RefusesToStartWithoutAParentOrForAnotherPlugin)
 TEST_F(Lv2UiTest, OpensInsideTheParentAtItsSizeWithTheEditorsPicture)
 {
     open();
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(widget), static_cast<uintptr_t>(editor))
-        << "the widget is not the window";
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(widget), static_cast<uintptr_t>(editor)) << "the widget is not the window";
     EXPECT_EQ(recorder.resizedWidth, 790);
     EXPECT_EQ(recorder.resizedHeight, 550);
     EXPECT_TRUE(recorder.events.empty()) << "the UI wrote before anything was touched";
@@ -300,8 +292,7 @@ TEST_F(Lv2UiTest, ShowsWhatTheHostReportsAndIgnoresWhatIsNoControlValue)
     const float zero = 0.0f;
     descriptor->portEvent(handle, lv2face::kCarrierPort, sizeof(float), lv2::kFloatProtocol, &zero);
     descriptor->portEvent(handle, lv2face::kPortCount, sizeof(float), lv2::kFloatProtocol, &zero);
-    descriptor->portEvent(handle, portOfParameter(kLedParameter), sizeof(float),
-                          lv2::kFloatProtocol, nullptr);
+    descriptor->portEvent(handle, portOfParameter(kLedParameter), sizeof(float), lv2::kFloatProtocol, nullptr);
     ASSERT_TRUE(shows(editortest::referencePicture({})));
 
     portEvent(kLedParameter, 0.0f);
@@ -323,9 +314,9 @@ TEST_F(Lv2UiTest, AClickAndADragWriteTheirPortsInsideTouchGestures)
     click(kLedX, kLedY);
     const uint32_t led = portOfParameter(kLedParameter);
     ASSERT_TRUE(pumpUntil([&] { return recorder.events.size() >= 3; }));
-    EXPECT_EQ(recorder.events, (std::vector<HostEvent>{{HostEvent::TouchOn, led, 0.0f},
-                                                       {HostEvent::Write, led, 0.0f},
-                                                       {HostEvent::TouchOff, led, 0.0f}}));
+    EXPECT_EQ(recorder.events,
+              (std::vector<HostEvent>{
+                  {HostEvent::TouchOn, led, 0.0f}, {HostEvent::Write, led, 0.0f}, {HostEvent::TouchOff, led, 0.0f}}));
 
     recorder.events.clear();
     const uint32_t pan = portOfParameter(kPanParameter);
@@ -367,23 +358,21 @@ TEST_F(Lv2UiTest, WhileAControlIsHeldTheHostsReportsOfItAreSetAside)
     host->moveTo(editor, kPanKnobX, kPanKnobY);
     host->button(1, true);
     host->moveTo(editor, kPanKnobX + 10, kPanKnobY);
-    ASSERT_TRUE(pumpUntil(
-        [&] { return !recorder.writes().empty() && recorder.writes().back().value == 10.0f; }));
-    const std::vector<uint32_t> held = editortest::referencePicture(
-        {{kPanParameter, core::valueFromSetting(core::GroupPanning, 10)}});
+    ASSERT_TRUE(pumpUntil([&] { return !recorder.writes().empty() && recorder.writes().back().value == 10.0f; }));
+    const std::vector<uint32_t> held =
+        editortest::referencePicture({{kPanParameter, core::valueFromSetting(core::GroupPanning, 10)}});
     ASSERT_TRUE(shows(held));
-    portEvent(kPanParameter, 3.0f); // an echo of an earlier write
+    portEvent(kPanParameter, 3.0f);  // an echo of an earlier write
     pumpUntil([] { return false; }, 200);
     EXPECT_EQ(host->screenshot(editor), held) << "the echo moved the held knob";
     host->moveTo(editor, kPanKnobX + 15, kPanKnobY);
     ASSERT_TRUE(pumpUntil([&] { return recorder.writes().back().value == 15.0f; }));
-    EXPECT_TRUE(shows(editortest::referencePicture(
-        {{kPanParameter, core::valueFromSetting(core::GroupPanning, 15)}})));
+    EXPECT_TRUE(shows(editortest::referencePicture({{kPanParameter, core::valueFromSetting(core::GroupPanning, 15)}})));
     host->button(1, false);
     ASSERT_TRUE(pumpUntil([&] { return recorder.events.back().kind == HostEvent::TouchOff; }));
     portEvent(kPanParameter, -30.0f);
-    EXPECT_TRUE(shows(editortest::referencePicture(
-        {{kPanParameter, core::valueFromSetting(core::GroupPanning, -30)}})));
+    EXPECT_TRUE(
+        shows(editortest::referencePicture({{kPanParameter, core::valueFromSetting(core::GroupPanning, -30)}})));
 }
 
 // Gain raises every band's volume by one step from what the host told: the
@@ -398,8 +387,7 @@ TEST_F(Lv2UiTest, CollectiveActionsStartFromTheToldValues)
     ASSERT_TRUE(pumpUntil([&] { return recorder.writes().size() >= 24; }));
     std::vector<HostEvent> expected;
     for (int32_t b = 0; b < 24; ++b) {
-        expected.push_back({HostEvent::Write,
-                            portOfParameter(core::parameterIndex(core::GroupVolume, b)),
+        expected.push_back({HostEvent::Write, portOfParameter(core::parameterIndex(core::GroupVolume, b)),
                             static_cast<float>(41 + b)});
     }
     EXPECT_EQ(recorder.events, expected) << "without ui:touch only writes reach the host";
@@ -410,12 +398,11 @@ TEST_F(Lv2UiTest, AHostWithoutAWriteFunctionIsNeverCalled)
     const lv2::Feature* features[] = {&parent, nullptr};
     handle = instantiate(features, lv2face::kPluginUri, nullptr);
     ASSERT_NE(handle, nullptr);
-    idle = static_cast<const lv2::UiIdleInterface*>(
-        descriptor->extensionData(lv2::kUiIdleInterfaceUri));
+    idle = static_cast<const lv2::UiIdleInterface*>(descriptor->extensionData(lv2::kUiIdleInterfaceUri));
     editor = host->children().at(0);
     ASSERT_TRUE(shows(editortest::referencePicture({})));
     click(kLedX, kLedY);
     EXPECT_TRUE(shows(editortest::referencePicture({{kLedParameter, 0.0f}})));
 }
 
-} // namespace
+}  // namespace

@@ -42,7 +42,7 @@ float VST_CALL getParameter(vst::AEffect*, int32_t)
     return 0.0f;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback)
 {

@@ -60,8 +60,8 @@ void RenderTest::TearDown()
     }
 }
 
-std::string RenderTest::writeAudio(const std::string& name, int32_t sampleRateHz,
-                                   const Channels& channels, bool asFloat)
+std::string RenderTest::writeAudio(const std::string& name, int32_t sampleRateHz, const Channels& channels,
+                                   bool asFloat)
 {
     const std::string file = path(name);
     SF_INFO info{};
@@ -131,7 +131,7 @@ std::string slurp(const std::string& file)
     return text.str();
 }
 
-} // namespace
+}  // namespace
 
 RunResult RenderTest::run(const std::vector<std::string>& arguments)
 {
@@ -178,4 +178,4 @@ AudioFile RenderTest::render(std::vector<std::string> arguments, const std::stri
     return readAudio(path(outputName));
 }
 
-} // namespace rendertest
+}  // namespace rendertest

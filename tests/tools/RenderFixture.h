@@ -14,7 +14,7 @@ namespace rendertest {
 struct BuiltTools {
     std::string renderer;
     std::string module;
-    std::string passThroughModule; // hands its inputs to its outputs unchanged
+    std::string passThroughModule;  // hands its inputs to its outputs unchanged
 };
 BuiltTools& builtTools();
 
@@ -23,16 +23,13 @@ using Channels = std::vector<std::vector<float>>;
 
 struct AudioFile {
     int32_t sampleRateHz = 0;
-    int32_t format = 0; // libsndfile's SF_FORMAT_* bits
+    int32_t format = 0;  // libsndfile's SF_FORMAT_* bits
     Channels channels;
-    int64_t frames() const
-    {
-        return channels.empty() ? 0 : static_cast<int64_t>(channels[0].size());
-    }
+    int64_t frames() const { return channels.empty() ? 0 : static_cast<int64_t>(channels[0].size()); }
 };
 
 struct RunResult {
-    int exitCode; // -1 if the renderer did not exit normally
+    int exitCode;  // -1 if the renderer did not exit normally
     std::string out;
     std::string err;
 };
@@ -42,7 +39,7 @@ std::vector<float> noise(std::size_t frames, uint32_t seed, float level = 0.5f);
 std::vector<float> saw(std::size_t frames, double frequencyHz, double sampleRateHz);
 
 class RenderTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -64,4 +61,4 @@ class RenderTest : public ::testing::Test {
     std::string folder;
 };
 
-} // namespace rendertest
+}  // namespace rendertest

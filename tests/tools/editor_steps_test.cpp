@@ -11,7 +11,7 @@ namespace rendertest {
 namespace {
 
 class EditorSteps : public RenderTest {
-  protected:
+protected:
     // The display text of every parameter after the given arguments.
     static std::vector<std::string> displays(const std::vector<std::string>& steps)
     {

@@ -20,7 +20,7 @@ std::vector<Row> parseRows(const std::string& text)
     std::vector<Row> rows;
     std::istringstream lines(text);
     std::string line;
-    std::getline(lines, line); // header
+    std::getline(lines, line);  // header
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         Row row;
@@ -31,7 +31,7 @@ std::vector<Row> parseRows(const std::string& text)
 }
 
 class ListParams : public RenderTest {
-  protected:
+protected:
     std::vector<Row> list(std::vector<std::string> sets = {})
     {
         std::vector<std::string> arguments = {"--list-params", "--module", builtTools().module};
@@ -128,5 +128,5 @@ TEST_F(ListParams, AllValuesOfAGroupRoundTrip)
     }
 }
 
-} // namespace
-} // namespace rendertest
+}  // namespace
+}  // namespace rendertest

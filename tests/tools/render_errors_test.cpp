@@ -18,9 +18,9 @@ struct ErrorCase {
     // "@name" stands for that file in the scratch folder, "@" for the folder,
     // "@@passthrough" for the module that passes its inputs through.
     std::vector<std::string> arguments;
-    std::string names;     // the file or argument the message must name
-    std::string what;      // and what it must say about it
-    bool addOutput = true; // append "-o @out.wav" unless the row has its own -o
+    std::string names;      // the file or argument the message must name
+    std::string what;       // and what it must say about it
+    bool addOutput = true;  // append "-o @out.wav" unless the row has its own -o
 };
 
 const ErrorCase kCases[] = {
@@ -43,10 +43,7 @@ const ErrorCase kCases[] = {
      "passthrough-module",
      "not finite (-infinity at frame 2500 of the right channel)"},
     {"mono without carrier", {"@mono.wav"}, "mono.wav", "no carrier"},
-    {"carrier file and built-in",
-     {"@mono.wav", "@stereo.wav", "--carrier", "noise"},
-     "--carrier",
-     "use one"},
+    {"carrier file and built-in", {"@mono.wav", "@stereo.wav", "--carrier", "noise"}, "--carrier", "use one"},
     {"three files", {"@mono.wav", "@stereo.wav", "@mono.wav"}, "mono.wav", "unexpected argument"},
     {"unknown option", {"@stereo.wav", "--bandz", "16"}, "--bandz", "unknown option"},
     {"too few bands", {"@stereo.wav", "-o", "@out.wav", "--bands", "15"}, "--bands 15", "16 to 24"},
@@ -57,50 +54,20 @@ const ErrorCase kCases[] = {
     {"too many presses", {"@stereo.wav", "-o", "@out.wav", "--shift", "1001"}, "--shift 1001", "presses"},
     {"presses not whole", {"@stereo.wav", "-o", "@out.wav", "--gain", "1.5"}, "--gain 1.5", "presses"},
     {"flag with a value", {"@stereo.wav", "--accumulate=1"}, "--accumulate", "takes no value"},
-    {"option without value",
-     {"@stereo.wav", "-o", "@out.wav", "--set"},
-     "--set",
-     "missing its value"},
+    {"option without value", {"@stereo.wav", "-o", "@out.wav", "--set"}, "--set", "missing its value"},
     {"no -o", {"@stereo.wav"}, "-o", "missing", false},
     {"no modulator", {}, "MODULATOR", "missing"},
     {"set without =", {"@stereo.wav", "--set", "Volume:4"}, "--set Volume:4", "expected"},
-    {"set unknown name",
-     {"@stereo.wav", "--set", "Loudness:4=70"},
-     "Loudness",
-     "unknown parameter"},
+    {"set unknown name", {"@stereo.wav", "--set", "Loudness:4=70"}, "Loudness", "unknown parameter"},
     {"set name case", {"@stereo.wav", "--set", "volume:4=70"}, "volume", "unknown parameter"},
-    {"set word as setting",
-     {"@stereo.wav", "--set", "Volume:4=loud"},
-     "--set Volume:4=loud",
-     "not a whole number"},
-    {"set fraction as setting",
-     {"@stereo.wav", "--set", "Volume:4=70.5"},
-     "--set Volume:4=70.5",
-     "not a whole number"},
-    {"set volume 101",
-     {"@stereo.wav", "--set", "Volume:4=101"},
-     "--set Volume:4=101",
-     "outside 0..100"},
-    {"set volume -1",
-     {"@stereo.wav", "--set", "Volume:4=-1"},
-     "--set Volume:4=-1",
-     "outside 0..100"},
-    {"set pan 60",
-     {"@stereo.wav", "--set", "Panning:1=60"},
-     "--set Panning:1=60",
-     "outside -50..50"},
-    {"set pan -51",
-     {"@stereo.wav", "--set", "Panning:1=-51"},
-     "--set Panning:1=-51",
-     "outside -50..50"},
-    {"set grid 201",
-     {"@stereo.wav", "--set", "SynFreq:2=201"},
-     "--set SynFreq:2=201",
-     "outside 0..200"},
-    {"set grid -1",
-     {"@stereo.wav", "--set", "AnaFreq:2=-1"},
-     "--set AnaFreq:2=-1",
-     "outside 0..200"},
+    {"set word as setting", {"@stereo.wav", "--set", "Volume:4=loud"}, "--set Volume:4=loud", "not a whole number"},
+    {"set fraction as setting", {"@stereo.wav", "--set", "Volume:4=70.5"}, "--set Volume:4=70.5", "not a whole number"},
+    {"set volume 101", {"@stereo.wav", "--set", "Volume:4=101"}, "--set Volume:4=101", "outside 0..100"},
+    {"set volume -1", {"@stereo.wav", "--set", "Volume:4=-1"}, "--set Volume:4=-1", "outside 0..100"},
+    {"set pan 60", {"@stereo.wav", "--set", "Panning:1=60"}, "--set Panning:1=60", "outside -50..50"},
+    {"set pan -51", {"@stereo.wav", "--set", "Panning:1=-51"}, "--set Panning:1=-51", "outside -50..50"},
+    {"set grid 201", {"@stereo.wav", "--set", "SynFreq:2=201"}, "--set SynFreq:2=201", "outside 0..200"},
+    {"set grid -1", {"@stereo.wav", "--set", "AnaFreq:2=-1"}, "--set AnaFreq:2=-1", "outside 0..200"},
     {"set active 2", {"@stereo.wav", "--set", "active:1=2"}, "--set active:1=2", "outside 0..1"},
     {"set band 25", {"@stereo.wav", "--set", "active:25=0"}, "--set active:25=0", "band 25"},
     {"set band 0", {"@stereo.wav", "--set", "Volume:0=50"}, "--set Volume:0=50", "band 0"},
@@ -113,24 +80,15 @@ const ErrorCase kCases[] = {
     {"carrier kind", {"@mono.wav", "--carrier", "square:100"}, "square:100", "unknown carrier"},
     {"saw frequency", {"@mono.wav", "--carrier", "saw:fast"}, "saw:fast", "frequency"},
     {"saw at zero", {"@mono.wav", "--carrier", "saw:0"}, "saw:0", "frequency"},
-    {"saw above half the rate",
-     {"@mono.wav", "--carrier", "saw:12000"},
-     "saw:12000",
-     "half the sample rate"},
+    {"saw above half the rate", {"@mono.wav", "--carrier", "saw:12000"}, "saw:12000", "half the sample rate"},
     {"chord note", {"@mono.wav", "--carrier", "chord:H2"}, "chord:H2", "NOTE"},
     {"chord MIDI 128", {"@mono.wav", "--carrier", "chord:128"}, "chord:128", "NOTE"},
-    {"chord top above half the rate",
-     {"@mono.wav", "--carrier", "chord:120"},
-     "chord:120",
-     "half the sample rate"},
+    {"chord top above half the rate", {"@mono.wav", "--carrier", "chord:120"}, "chord:120", "half the sample rate"},
     {"block 0", {"@stereo.wav", "--block", "0"}, "--block 0", "whole number"},
     {"block word", {"@stereo.wav", "--block", "big"}, "--block big", "whole number"},
     {"module missing", {"@stereo.wav", "--module", "@none.so"}, "none.so", "no such module"},
     {"module not a library", {"@stereo.wav", "--module", "@notes.txt"}, "notes.txt", "cannot load"},
-    {"output folder missing",
-     {"@stereo.wav", "-o", "@nowhere/out.wav"},
-     "nowhere/out.wav",
-     "cannot create"},
+    {"output folder missing", {"@stereo.wav", "-o", "@nowhere/out.wav"}, "nowhere/out.wav", "cannot create"},
     {"output is a folder", {"@stereo.wav", "-o", "@"}, "render-test-", "folder"},
 };
 
@@ -206,5 +164,5 @@ INSTANTIATE_TEST_SUITE_P(Table, RenderErrors, ::testing::ValuesIn(kCases),
                              return name;
                          });
 
-} // namespace
-} // namespace rendertest
+}  // namespace
+}  // namespace rendertest

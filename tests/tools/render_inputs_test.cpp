@@ -10,7 +10,7 @@ namespace rendertest {
 namespace {
 
 constexpr int32_t kRate = 22050;
-constexpr std::size_t kFrames = 20011; // prime: no block size divides it
+constexpr std::size_t kFrames = 20011;  // prime: no block size divides it
 
 long firstDifference(const AudioFile& a, const AudioFile& b)
 {
@@ -39,7 +39,7 @@ double energy(const AudioFile& audio)
 }
 
 class RenderInputs : public RenderTest {
-  protected:
+protected:
     void SetUp() override
     {
         RenderTest::SetUp();
@@ -67,7 +67,7 @@ class RenderInputs : public RenderTest {
 
 struct SameResult {
     const char* label;
-    std::vector<std::string> first; // "@name" is a file in the scratch folder
+    std::vector<std::string> first;  // "@name" is a file in the scratch folder
     std::vector<std::string> second;
 };
 
@@ -75,18 +75,10 @@ TEST_F(RenderInputs, EquivalentInputsGiveTheSameSamples)
 {
     const SameResult cases[] = {
         {"two-channel file is modulator and carrier", {"@both.wav"}, {"@voice.wav", "@synth.wav"}},
-        {"modulator file's first channel is used",
-         {"@voice-junk.wav", "@synth.wav"},
-         {"@voice.wav", "@synth.wav"}},
-        {"three-channel modulator's first channel",
-         {"@three.wav", "@synth.wav"},
-         {"@voice.wav", "@synth.wav"}},
-        {"carrier file's first channel is used",
-         {"@voice.wav", "@synth-junk.wav"},
-         {"@voice.wav", "@synth.wav"}},
-        {"short carrier loops",
-         {"@voice.wav", "@short-synth.wav"},
-         {"@voice.wav", "@looped-synth.wav"}},
+        {"modulator file's first channel is used", {"@voice-junk.wav", "@synth.wav"}, {"@voice.wav", "@synth.wav"}},
+        {"three-channel modulator's first channel", {"@three.wav", "@synth.wav"}, {"@voice.wav", "@synth.wav"}},
+        {"carrier file's first channel is used", {"@voice.wav", "@synth-junk.wav"}, {"@voice.wav", "@synth.wav"}},
+        {"short carrier loops", {"@voice.wav", "@short-synth.wav"}, {"@voice.wav", "@looped-synth.wav"}},
         {"short carrier loops at any block",
          {"@voice.wav", "@short-synth.wav", "--block", "333"},
          {"@voice.wav", "@looped-synth.wav"}},
@@ -94,21 +86,13 @@ TEST_F(RenderInputs, EquivalentInputsGiveTheSameSamples)
         {"built-in carrier replaces channel 1",
          {"@voice-junk.wav", "--carrier", "saw:150"},
          {"@voice.wav", "--carrier", "saw:150"}},
-        {"noise is the same every run",
-         {"@voice.wav", "--carrier", "noise"},
-         {"@voice.wav", "--carrier", "noise"}},
-        {"noise's default seed is 1",
-         {"@voice.wav", "--carrier", "noise"},
-         {"@voice.wav", "--carrier", "noise:1"}},
+        {"noise is the same every run", {"@voice.wav", "--carrier", "noise"}, {"@voice.wav", "--carrier", "noise"}},
+        {"noise's default seed is 1", {"@voice.wav", "--carrier", "noise"}, {"@voice.wav", "--carrier", "noise:1"}},
         {"sharp name and MIDI number",
          {"@voice.wav", "--carrier", "chord:A#2"},
          {"@voice.wav", "--carrier", "chord:46"}},
-        {"flat and sharp name",
-         {"@voice.wav", "--carrier", "chord:Bb2"},
-         {"@voice.wav", "--carrier", "chord:A#2"}},
-        {"middle C is 60",
-         {"@voice.wav", "--carrier", "chord:C4"},
-         {"@voice.wav", "--carrier", "chord:60"}},
+        {"flat and sharp name", {"@voice.wav", "--carrier", "chord:Bb2"}, {"@voice.wav", "--carrier", "chord:A#2"}},
+        {"middle C is 60", {"@voice.wav", "--carrier", "chord:C4"}, {"@voice.wav", "--carrier", "chord:60"}},
     };
     for (const SameResult& c : cases) {
         SCOPED_TRACE(c.label);
@@ -143,7 +127,7 @@ std::size_t strongestPeriod(const std::vector<float>& x, std::size_t lowest, std
 {
     std::size_t best = 0;
     double bestScore = -1.0;
-    const std::size_t start = x.size() / 4; // past the filters' settling
+    const std::size_t start = x.size() / 4;  // past the filters' settling
     for (std::size_t lag = lowest; lag <= highest; ++lag) {
         double score = 0.0;
         for (std::size_t i = start; i + lag < x.size(); ++i) {
@@ -173,5 +157,5 @@ TEST_F(RenderInputs, BuiltInSawHasItsPitch)
     }
 }
 
-} // namespace
-} // namespace rendertest
+}  // namespace
+}  // namespace rendertest

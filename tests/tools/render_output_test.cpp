@@ -53,7 +53,7 @@ long firstDifference(const AudioFile& a, const AudioFile& b)
 }
 
 class RenderOutput : public RenderTest {
-  protected:
+protected:
     std::string stereoInput(int32_t rateHz = 22050)
     {
         return writeAudio("in.wav", rateHz, {noise(kFrames, 7), saw(kFrames, 110.0, rateHz)});
@@ -85,7 +85,7 @@ TEST_F(RenderOutput, FloatStereoAtTheInputsRateAndLength)
 
 struct SettingsCase {
     const char* label;
-    std::vector<std::string> sets; // each becomes "--set TEXT"
+    std::vector<std::string> sets;  // each becomes "--set TEXT"
     bool leftSilent;
     bool rightSilent;
 };
@@ -168,8 +168,7 @@ TEST_F(RenderOutput, EntryAndBlockSizeDoNotChangeTheSamples)
     const AudioFile reference = render(with({}), "reference.wav");
     ASSERT_EQ(reference.channels.size(), 2u);
     const std::vector<std::vector<std::string>> variants = {
-        {"--accumulate"},     {"--block", "1"},
-        {"--block", "37"},    {"--block", "4096", "--accumulate"},
+        {"--accumulate"},     {"--block", "1"}, {"--block", "37"}, {"--block", "4096", "--accumulate"},
         {"--block", "65536"},
     };
     for (const auto& variant : variants) {
@@ -205,23 +204,22 @@ TEST_F(RenderOutput, ReportsThePeakLevelAndWarnsAboveFullScale)
         const char* label;
         bool passThrough;  // the module that hands its inputs through, or the plug-in
         Channels input;
-        const char* level; // the reported level; null: the render's own, in dB
-        bool above;        // above full scale: a warning, and the file keeps the peak
+        const char* level;  // the reported level; null: the render's own, in dB
+        bool above;         // above full scale: a warning, and the file keeps the peak
     };
     const Case cases[] = {
         {"half scale passed through", true, {halfScale, silence}, "-6.02 dBFS", false},
         {"silence passed through", true, {silence, silence}, "-inf dBFS", false},
         {"1.5 passed through", true, {silence, overScale}, "+3.52 dBFS", true},
         {"the plug-in at the defaults", false, {noise(kFrames, 7), saw(kFrames, 110.0, rate)}, nullptr, false},
-        {"the plug-in with full-scale noise", false, {noise(kFrames, 7, 1.0f), noise(kFrames, 8, 1.0f)}, nullptr,
-         true},
+        {"the plug-in with full-scale noise", false, {noise(kFrames, 7, 1.0f), noise(kFrames, 8, 1.0f)}, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string input = writeAudio("in.wav", rate, c.input, true);
         const std::string output = path("out.wav");
-        const RunResult result = run({input, "-o", output, "--module",
-                                      c.passThrough ? builtTools().passThroughModule : builtTools().module});
+        const RunResult result = run(
+            {input, "-o", output, "--module", c.passThrough ? builtTools().passThroughModule : builtTools().module});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const AudioFile out = readAudio(output);
         const std::string prefix = output + ": peak ";
@@ -244,5 +242,5 @@ TEST_F(RenderOutput, ReportsThePeakLevelAndWarnsAboveFullScale)
     }
 }
 
-} // namespace
-} // namespace rendertest
+}  // namespace
+}  // namespace rendertest

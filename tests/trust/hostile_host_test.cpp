@@ -221,10 +221,10 @@ TEST(HostileHost, TextsStayInsideTheInterfaceLimits)
         bool perIndex;
     };
     const TextRequest requests[] = {
-        {vst::effGetParamLabel, 8, true},     {vst::effGetParamDisplay, 8, true},
-        {vst::effGetParamName, 8, true},      {vst::effGetProgramName, 24, false},
+        {vst::effGetParamLabel, 8, true},          {vst::effGetParamDisplay, 8, true},
+        {vst::effGetParamName, 8, true},           {vst::effGetProgramName, 24, false},
         {vst::effGetProgramNameIndexed, 24, true}, {vst::effGetEffectName, 32, false},
-        {vst::effGetVendorString, 64, false}, {vst::effGetProductString, 64, false},
+        {vst::effGetVendorString, 64, false},      {vst::effGetProductString, 64, false},
         {vst::effGetErrorText, 256, false},
     };
     const int32_t indices[] = {0, 23, 24, 59, 95, 119, -1, 120, INT_MIN, INT_MAX};
@@ -267,8 +267,8 @@ TEST(HostileHost, TextsStayInsideTheInterfaceLimits)
 TEST(HostileHost, ParameterIndicesAndValuesOutsideEveryRange)
 {
     const int32_t indices[] = {-1, 120, INT_MIN, INT_MAX, 0, 30, 55, 80, 119};
-    const float values[] = {kNaN, -kNaN, kInf, -kInf, -1.0f, 2.0f, FLT_MAX, -FLT_MAX, 1.0e-45f, -1.0e-45f,
-                            FLT_MIN, 1.0000001f, -0.0f};
+    const float values[] = {kNaN,     -kNaN,    kInf,      -kInf,   -1.0f,      2.0f, FLT_MAX,
+                            -FLT_MAX, 1.0e-45f, -1.0e-45f, FLT_MIN, 1.0000001f, -0.0f};
     for (int32_t index : indices) {
         for (float value : values) {
             SCOPED_TRACE("index " + std::to_string(index) + ", value " + std::to_string(value));

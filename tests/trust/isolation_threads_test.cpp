@@ -28,15 +28,14 @@ struct Script {
     uint32_t seed;
 };
 const Script kScripts[kInstances] = {
-    {44100.0f, 64, 1}, {48000.0f, 256, 2}, {8000.0f, 7, 3}, {96000.0f, 500, 4},
+    {44100.0f, 64, 1}, {48000.0f, 256, 2},   {8000.0f, 7, 3},    {96000.0f, 500, 4},
     {22050.0f, 1, 5},  {192000.0f, 1024, 6}, {44123.45f, 33, 7}, {384000.0f, 128, 8},
 };
 
 class ScriptedRun {
 public:
     explicit ScriptedRun(const Script& s)
-        : script(s), input(s.blockFrames * kBlocks, s.rateHz),
-          left(input.voice.size()), right(input.voice.size())
+        : script(s), input(s.blockFrames * kBlocks, s.rateHz), left(input.voice.size()), right(input.voice.size())
     {
         plugin.setSampleRate(script.rateHz);
         plugin.resume();
@@ -102,8 +101,8 @@ TEST(IsolationThreads, EightInstancesInterleavedOnFourThreadsEqualEachAlone)
         t.join();
     }
     for (int i = 0; i < kInstances; ++i) {
-        EXPECT_TRUE(together[static_cast<std::size_t>(i)]->sameAs(*alone[static_cast<std::size_t>(i)])) << "instance "
-                                                                                                          << i;
+        EXPECT_TRUE(together[static_cast<std::size_t>(i)]->sameAs(*alone[static_cast<std::size_t>(i)]))
+            << "instance " << i;
     }
 }
 
@@ -112,8 +111,15 @@ TEST(HostileThreads, AudioMeetsHostileAutomationRatesTextsAndEditorRequests)
     vst::AEffect* effect = (new vst::VocoderPlugin(hostcontract::testHost))->getAeffect();
     effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
     std::atomic<bool> stop{false};
-    const float kHostile[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                              -1.0f, 2.0f, 1.0e-45f, 0.3f, 0.7f, 1.0f, 0.0f};
+    const float kHostile[] = {std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(),
+                              -1.0f,
+                              2.0f,
+                              1.0e-45f,
+                              0.3f,
+                              0.7f,
+                              1.0f,
+                              0.0f};
 
     std::thread automation([&] {
         for (uint32_t x = 7; !stop.load(std::memory_order_relaxed);) {

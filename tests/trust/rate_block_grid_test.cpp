@@ -13,8 +13,7 @@
 
 namespace {
 
-const float kRatesHz[] = {8000.0f, 11025.0f, 22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f,
-                          44123.45f};
+const float kRatesHz[] = {8000.0f, 11025.0f, 22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f, 44123.45f};
 
 struct BlockPattern {
     const char* name;
@@ -22,7 +21,11 @@ struct BlockPattern {
 };
 
 const BlockPattern kPatterns[] = {
-    {"0 (then 64)", {0, 0, 0, 64}}, {"1", {1}}, {"7", {7}}, {"64", {64}}, {"4096", {4096}},
+    {"0 (then 64)", {0, 0, 0, 64}},
+    {"1", {1}},
+    {"7", {7}},
+    {"64", {64}},
+    {"4096", {4096}},
     {"changing", {1, 4096, 7, 0, 333, 64, 2, 1023, 5, 2048, 31}},
 };
 
@@ -57,15 +60,15 @@ void spreadBandsOverTheGrid(vst::VocoderPlugin& plugin)
 
 // Runs the whole input through in blocks of the pattern's sizes; the first
 // offending frame, or empty.
-std::string runPattern(vst::VocoderPlugin& plugin, const std::vector<float>& voice,
-                       const std::vector<float>& carrier, const BlockPattern& pattern)
+std::string runPattern(vst::VocoderPlugin& plugin, const std::vector<float>& voice, const std::vector<float>& carrier,
+                       const BlockPattern& pattern)
 {
     std::vector<float> left(voice.size(), 0.0f), right(voice.size(), 0.0f);
     std::size_t start = 0;
     for (std::size_t k = 0; start < voice.size(); ++k) {
         const int32_t wanted = pattern.sizes[k % pattern.sizes.size()];
-        const int32_t frames = static_cast<int32_t>(std::min<std::size_t>(static_cast<std::size_t>(wanted),
-                                                                          voice.size() - start));
+        const int32_t frames =
+            static_cast<int32_t>(std::min<std::size_t>(static_cast<std::size_t>(wanted), voice.size() - start));
         float* inputs[2] = {const_cast<float*>(voice.data() + start), const_cast<float*>(carrier.data() + start)};
         float* outputs[2] = {left.data() + start, right.data() + start};
         if (k % 2 == 0) {

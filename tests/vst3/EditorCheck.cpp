@@ -29,8 +29,7 @@ std::vector<uint32_t> ledPixels(const std::vector<uint32_t>& picture)
     }
     for (int y = 62; y < 62 + 16; ++y) {
         for (int x = 180; x < 180 + 32; ++x) {
-            out.push_back(
-                picture[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)]);
+            out.push_back(picture[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)]);
         }
     }
     return out;
@@ -38,8 +37,7 @@ std::vector<uint32_t> ledPixels(const std::vector<uint32_t>& picture)
 
 // Pumps the host's loop until the switch's pixels differ from (or, with
 // equal, match) the given ones, for at most a second.
-bool switchBecomes(HostWindow& host, HostFrame& frame, const std::vector<uint32_t>& than,
-                   bool equal)
+bool switchBecomes(HostWindow& host, HostFrame& frame, const std::vector<uint32_t>& than, bool equal)
 {
     for (int turn = 0; turn < 50; ++turn) {
         host.pump(frame, 20);
@@ -71,25 +69,21 @@ void checkEditor(IPluginFactory* factory, Report& r)
     }
     ViewRect size{};
     ViewRect asked{10, 20, 1000, 1000};
-    const bool types =
-        view->isPlatformTypeSupported(host->platformType()) == kResultTrue &&
-        view->isPlatformTypeSupported(std::strcmp(host->platformType(), kPlatformTypeHwnd) == 0
-                                          ? kPlatformTypeX11EmbedWindowId
-                                          : kPlatformTypeHwnd) != kResultTrue &&
-        view->isPlatformTypeSupported(nullptr) != kResultTrue;
+    const bool types = view->isPlatformTypeSupported(host->platformType()) == kResultTrue &&
+                       view->isPlatformTypeSupported(std::strcmp(host->platformType(), kPlatformTypeHwnd) == 0
+                                                         ? kPlatformTypeX11EmbedWindowId
+                                                         : kPlatformTypeHwnd) != kResultTrue &&
+                       view->isPlatformTypeSupported(nullptr) != kResultTrue;
     const bool sized = view->getSize(&size) == kResultOk && size.right - size.left == kWidth &&
                        size.bottom - size.top == kHeight && view->canResize() != kResultTrue &&
-                       view->checkSizeConstraint(&asked) == kResultTrue &&
-                       asked.right - asked.left == kWidth && asked.bottom - asked.top == kHeight &&
-                       view->getSize(nullptr) != kResultOk;
-    r.check(types && sized, "editor: its platform type only; 790 x 550, not resizable",
-            host->platformType());
+                       view->checkSizeConstraint(&asked) == kResultTrue && asked.right - asked.left == kWidth &&
+                       asked.bottom - asked.top == kHeight && view->getSize(nullptr) != kResultOk;
+    r.check(types && sized, "editor: its platform type only; 790 x 550, not resizable", host->platformType());
 
     HostFrame frame;
     view->setFrame(&frame);
     const bool refused = view->attached(nullptr, host->platformType()) != kResultOk &&
-                         view->attached(host->parent(), "NSView") != kResultOk &&
-                         host->childCount() == 0;
+                         view->attached(host->parent(), "NSView") != kResultOk && host->childCount() == 0;
     const bool attached = view->attached(host->parent(), host->platformType()) == kResultOk;
     host->pump(frame, 100);
 #if defined(_WIN32)
@@ -108,8 +102,7 @@ void checkEditor(IPluginFactory* factory, Report& r)
     const bool changed = !before.empty() && switchBecomes(*host, frame, before, false);
     p.controller->setParamNormalized(kLedParameter, 1.0);
     const bool back = changed && switchBecomes(*host, frame, before, true);
-    r.check(changed && back,
-            "editor: a host change is shown, and undone shows the switch as it was",
+    r.check(changed && back, "editor: a host change is shown, and undone shows the switch as it was",
             before.empty() ? "no picture"
             : changed      ? "not shown back"
                            : "not shown");
@@ -118,11 +111,10 @@ void checkEditor(IPluginFactory* factory, Report& r)
     handler.edits.clear();
     host->click(kLedX, kLedY);
     host->pump(frame, 200);
-    const bool gesture =
-        handler.edits.size() == 3 && handler.edits[0].kind == 'b' && handler.edits[1].kind == 'p' &&
-        handler.edits[2].kind == 'e' && handler.edits[0].id == kLedParameter &&
-        handler.edits[1].id == kLedParameter && handler.edits[2].id == kLedParameter &&
-        handler.edits[1].value == 0.0 && p.controller->getParamNormalized(kLedParameter) == 0.0;
+    const bool gesture = handler.edits.size() == 3 && handler.edits[0].kind == 'b' && handler.edits[1].kind == 'p' &&
+                         handler.edits[2].kind == 'e' && handler.edits[0].id == kLedParameter &&
+                         handler.edits[1].id == kLedParameter && handler.edits[2].id == kLedParameter &&
+                         handler.edits[1].value == 0.0 && p.controller->getParamNormalized(kLedParameter) == 0.0;
     r.check(gesture, "editor: a click on band 6's switch is beginEdit, performEdit(0), endEdit",
             std::to_string(handler.edits.size()) + " calls");
 
@@ -137,9 +129,8 @@ void checkEditor(IPluginFactory* factory, Report& r)
     if (offersScaling) {
         auto* scaling = static_cast<IPlugViewContentScaleSupport*>(scalingInterface);
         frame.resizeRequests = 0;
-        const bool doubled = scaling->setContentScaleFactor(2.0f) == kResultTrue &&
-                             view->getSize(&size) == kResultOk && size.right == 2 * kWidth &&
-                             size.bottom == 2 * kHeight && frame.resizeRequests == 1;
+        const bool doubled = scaling->setContentScaleFactor(2.0f) == kResultTrue && view->getSize(&size) == kResultOk &&
+                             size.right == 2 * kWidth && size.bottom == 2 * kHeight && frame.resizeRequests == 1;
         host->pump(frame, 100);
         handler.edits.clear();
         host->click(2 * kLedX + 1, 2 * kLedY + 1);
@@ -148,15 +139,17 @@ void checkEditor(IPluginFactory* factory, Report& r)
                              handler.edits[1].kind == 'p' && handler.edits[2].kind == 'e' &&
                              handler.edits[1].id == kLedParameter && handler.edits[1].value == 1.0;
         const bool unscaled = scaling->setContentScaleFactor(1.25f) == kResultTrue &&
-                          view->getSize(&size) == kResultOk && size.right == kWidth &&
-                          size.bottom == kHeight && frame.resizeRequests == 2;
+                              view->getSize(&size) == kResultOk && size.right == kWidth && size.bottom == kHeight &&
+                              frame.resizeRequests == 2;
         // The switch off again, as the checks below expect it.
         p.controller->setParamNormalized(kLedParameter, 0.0);
         host->pump(frame, 50);
         r.check(doubled && clicked && unscaled,
                 "editor: content scale 2.0 gives 1580 x 1100 and a resize request, the switch "
                 "clicked at (2x + 1, 2y + 1) is one gesture, 1.25 goes back to 790 x 550",
-                !doubled ? "not doubled" : !clicked ? std::to_string(handler.edits.size()) + " calls" : "not back");
+                !doubled   ? "not doubled"
+                : !clicked ? std::to_string(handler.edits.size()) + " calls"
+                           : "not back");
         scaling->release();
     }
 
@@ -174,9 +167,8 @@ void checkEditor(IPluginFactory* factory, Report& r)
 #if !defined(_WIN32)
     churn = churn && frame.timers.size() == 1 && frame.handlers.size() == 1;
 #endif
-    r.check(churn && host->childCount() == 1,
-            "editor: 30 removes and attaches with host changes, then attached "
-            "twice: one window, one timer");
+    r.check(churn && host->childCount() == 1, "editor: 30 removes and attaches with host changes, then attached "
+                                              "twice: one window, one timer");
 
     view->removed();
     host->pump(frame, 100);
@@ -209,8 +201,7 @@ void checkEditor(IPluginFactory* factory, Report& r)
     view->onSize(&bigger);
     host->pump(frame, 50);
     r.check(view->getSize(&size) == kResultOk && size.right - size.left == kWidth &&
-                size.bottom - size.top == kHeight && host->childCount() == 1 &&
-                view->onSize(nullptr) != kResultOk,
+                size.bottom - size.top == kHeight && host->childCount() == 1 && view->onSize(nullptr) != kResultOk,
             "editor: onSize with another size keeps 790 x 550; a null size refused");
     view->removed();
 
@@ -220,8 +211,7 @@ void checkEditor(IPluginFactory* factory, Report& r)
     host->pump(frame, 50);
     view->release();
     host->pump(frame, 100);
-    r.check(frame.timers.empty() && frame.handlers.empty() && host->childCount() == 0 &&
-                host->hostErrors() == 0,
+    r.check(frame.timers.empty() && frame.handlers.empty() && host->childCount() == 0 && host->hostErrors() == 0,
             "editor: a view released while attached unhooks itself; the host's connection saw no "
             "error");
     p.controller->setComponentHandler(nullptr);

@@ -51,8 +51,7 @@ tresult MemoryStream::read(void* buffer, int32_t numBytes, int32_t* numBytesRead
     if (failAfter >= 0 && static_cast<int64_t>(position) >= failAfter) {
         return kInternalError;
     }
-    std::size_t n = std::min(static_cast<std::size_t>(numBytes),
-                             bytes.size() - std::min(position, bytes.size()));
+    std::size_t n = std::min(static_cast<std::size_t>(numBytes), bytes.size() - std::min(position, bytes.size()));
     if (chunk > 0) {
         n = std::min(n, static_cast<std::size_t>(chunk));
     }

@@ -15,7 +15,8 @@ namespace vst3test {
 
 // Shared reference counting for host objects that live on the test's stack:
 // the count is tracked so a leak or an extra release shows.
-template <class Interface> class HostObject : public Interface {
+template <class Interface>
+class HostObject : public Interface {
 public:
     uint32_t VST3_CALL addRef() override { return ++references; }
     uint32_t VST3_CALL release() override { return --references; }
@@ -37,8 +38,7 @@ public:
 
     vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** object) override;
     vst3::tresult VST3_CALL read(void* buffer, int32_t numBytes, int32_t* numBytesRead) override;
-    vst3::tresult VST3_CALL write(void* buffer, int32_t numBytes,
-                                  int32_t* numBytesWritten) override;
+    vst3::tresult VST3_CALL write(void* buffer, int32_t numBytes, int32_t* numBytesWritten) override;
     vst3::tresult VST3_CALL seek(int64_t pos, int32_t mode, int64_t* result) override;
     vst3::tresult VST3_CALL tell(int64_t* pos) override;
 
@@ -56,10 +56,8 @@ public:
     vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** object) override;
     vst3::ParamID VST3_CALL getParameterId() override { return id; }
     int32_t VST3_CALL getPointCount() override { return static_cast<int32_t>(points.size()); }
-    vst3::tresult VST3_CALL getPoint(int32_t index, int32_t& sampleOffset,
-                                     vst3::ParamValue& value) override;
-    vst3::tresult VST3_CALL addPoint(int32_t sampleOffset, vst3::ParamValue value,
-                                     int32_t& index) override;
+    vst3::tresult VST3_CALL getPoint(int32_t index, int32_t& sampleOffset, vst3::ParamValue& value) override;
+    vst3::tresult VST3_CALL addPoint(int32_t sampleOffset, vst3::ParamValue value, int32_t& index) override;
 
     vst3::ParamID id;
     std::vector<std::pair<int32_t, double>> points;
@@ -70,8 +68,7 @@ public:
     vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** object) override;
     int32_t VST3_CALL getParameterCount() override { return static_cast<int32_t>(queues.size()); }
     vst3::IParamValueQueue* VST3_CALL getParameterData(int32_t index) override;
-    vst3::IParamValueQueue* VST3_CALL addParameterData(const vst3::ParamID& id,
-                                                       int32_t& index) override;
+    vst3::IParamValueQueue* VST3_CALL addParameterData(const vst3::ParamID& id, int32_t& index) override;
 
     // A point at offset for the parameter, in the parameter's queue.
     void add(vst3::ParamID id, int32_t offset, double value);
@@ -83,7 +80,7 @@ public:
 };
 
 struct Edit {
-    char kind; // 'b' begin, 'p' perform, 'e' end, 'r' restart
+    char kind;  // 'b' begin, 'p' perform, 'e' end, 'r' restart
     vst3::ParamID id;
     double value;
 };
@@ -92,8 +89,7 @@ class ComponentHandler final : public HostObject<vst3::IComponentHandler> {
 public:
     vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** object) override;
     vst3::tresult VST3_CALL beginEdit(vst3::ParamID id) override;
-    vst3::tresult VST3_CALL performEdit(vst3::ParamID id,
-                                        vst3::ParamValue valueNormalized) override;
+    vst3::tresult VST3_CALL performEdit(vst3::ParamID id, vst3::ParamValue valueNormalized) override;
     vst3::tresult VST3_CALL endEdit(vst3::ParamID id) override;
     vst3::tresult VST3_CALL restartComponent(int32_t flags) override;
 
@@ -108,11 +104,9 @@ public:
     uint32_t VST3_CALL addRef() override { return ++references; }
     uint32_t VST3_CALL release() override { return --references; }
     vst3::tresult VST3_CALL resizeView(vst3::IPlugView* view, vst3::ViewRect* newSize) override;
-    vst3::tresult VST3_CALL registerEventHandler(vst3::IEventHandler* handler,
-                                                 vst3::FileDescriptor fd) override;
+    vst3::tresult VST3_CALL registerEventHandler(vst3::IEventHandler* handler, vst3::FileDescriptor fd) override;
     vst3::tresult VST3_CALL unregisterEventHandler(vst3::IEventHandler* handler) override;
-    vst3::tresult VST3_CALL registerTimer(vst3::ITimerHandler* handler,
-                                          vst3::TimerInterval milliseconds) override;
+    vst3::tresult VST3_CALL registerTimer(vst3::ITimerHandler* handler, vst3::TimerInterval milliseconds) override;
     vst3::tresult VST3_CALL unregisterTimer(vst3::ITimerHandler* handler) override;
 
     // One turn of the host's loop: every descriptor that is readable within

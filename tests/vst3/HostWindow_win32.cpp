@@ -52,8 +52,7 @@ public:
             if (BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY)) {
                 GdiFlush();
                 const auto* p = static_cast<const uint32_t*>(bits);
-                pixels.assign(p, p + static_cast<std::size_t>(width) *
-                                         static_cast<std::size_t>(height));
+                pixels.assign(p, p + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
                 for (uint32_t& v : pixels) {
                     v &= 0xFFFFFF;
                 }
@@ -102,9 +101,8 @@ std::unique_ptr<HostWindow> HostWindow::create(std::string& error)
     RegisterClassA(&wc);
     RECT r{0, 0, 790, 550};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND window = CreateWindowExA(0, wc.lpszClassName, "VST 3 test host",
-                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, r.right - r.left,
-                                  r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND window = CreateWindowExA(0, wc.lpszClassName, "VST 3 test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
     if (window == nullptr) {
         error = "no host window (error " + std::to_string(GetLastError()) + ")";
         return nullptr;

@@ -25,10 +25,7 @@ public:
         XCloseDisplay(display);
     }
 
-    void* parent() const override
-    {
-        return reinterpret_cast<void*>(static_cast<uintptr_t>(window));
-    }
+    void* parent() const override { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
     const char* platformType() const override { return vst3::kPlatformTypeX11EmbedWindowId; }
 
     std::vector<Window> children()
@@ -88,8 +85,7 @@ public:
             e.xbutton.button = Button1;
             e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
             e.xbutton.same_screen = True;
-            XSendEvent(display, kids.front(), False,
-                       type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+            XSendEvent(display, kids.front(), False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
         }
         XFlush(display);
     }
@@ -125,9 +121,8 @@ std::unique_ptr<HostWindow> HostWindow::create(std::string& error)
     }
     XSetErrorHandler(countError);
     const int screen = DefaultScreen(display);
-    const Window window =
-        XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 790, 550, 0,
-                            BlackPixel(display, screen), BlackPixel(display, screen));
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 790, 550, 0,
+                                              BlackPixel(display, screen), BlackPixel(display, screen));
     XSelectInput(display, window, StructureNotifyMask | SubstructureNotifyMask);
     XMapWindow(display, window);
     XSync(display, False);

@@ -33,8 +33,7 @@ public:
     explicit Instance(IPluginFactory* factory)
     {
         void* made = nullptr;
-        if (factory->createInstance(kExpectedClassId.bytes, kIComponentIid.bytes, &made) !=
-                kResultOk ||
+        if (factory->createInstance(kExpectedClassId.bytes, kIComponentIid.bytes, &made) != kResultOk ||
             made == nullptr) {
             return;
         }
@@ -67,10 +66,7 @@ public:
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
 
-    bool ok() const
-    {
-        return component != nullptr && processor != nullptr && controller != nullptr;
-    }
+    bool ok() const { return component != nullptr && processor != nullptr && controller != nullptr; }
 
     bool start(double rateHz, int32_t maxBlock = kMaxBlock)
     {
@@ -78,13 +74,12 @@ public:
         SpeakerArrangement outs[1] = {kArrStereo};
         ProcessSetup setup{kRealtime, kSample32, maxBlock, rateHz};
         return processor->setBusArrangements(ins, 2, outs, 1) == kResultTrue &&
-               processor->setupProcessing(setup) == kResultOk &&
-               component->setActive(1) == kResultOk && processor->setProcessing(1) == kResultOk;
+               processor->setupProcessing(setup) == kResultOk && component->setActive(1) == kResultOk &&
+               processor->setProcessing(1) == kResultOk;
     }
 
     // One block of frames at offset at of in and out, with changes.
-    tresult block(const Signal& in, Stereo& out, int32_t at, int32_t frames,
-                  IParameterChanges* changes)
+    tresult block(const Signal& in, Stereo& out, int32_t at, int32_t frames, IParameterChanges* changes)
     {
         float* modulator = const_cast<float*>(in.voice.data()) + at;
         float* carrier = const_cast<float*>(in.carrier.data()) + at;

@@ -46,7 +46,8 @@ std::string lastError()
 }
 #endif
 
-template <class F> F as(void* p)
+template <class F>
+F as(void* p)
 {
     return reinterpret_cast<F>(reinterpret_cast<uintptr_t>(p));
 }

@@ -8,8 +8,7 @@
 
 namespace vst3test {
 
-const std::vector<Setting> kSettings = {{2, 0},    {24, 50},  {52, 100},
-                                        {73, -40}, {105, 95}, {119, 60}};
+const std::vector<Setting> kSettings = {{2, 0}, {24, 50}, {52, 100}, {73, -40}, {105, 95}, {119, 60}};
 
 // A voice-like modulator (harmonics of a gliding pitch under a syllable
 // envelope, and a little noise) and a sawtooth-chord carrier: every band has
@@ -85,9 +84,8 @@ bool anySound(const Stereo& s)
     return false;
 }
 
-Stereo renderVst2(const Vst2Module& module, double rateHz, const Signal& in,
-                  const std::vector<Setting>& settings, const std::vector<Change>& changes,
-                  int32_t block)
+Stereo renderVst2(const Vst2Module& module, double rateHz, const Signal& in, const std::vector<Setting>& settings,
+                  const std::vector<Change>& changes, int32_t block)
 {
     const auto frames = static_cast<int32_t>(in.voice.size());
     Stereo out{std::vector<float>(in.voice.size()), std::vector<float>(in.voice.size())};
@@ -99,22 +97,19 @@ Stereo renderVst2(const Vst2Module& module, double rateHz, const Signal& in,
     e->dispatcher(e, vst::effSetBlockSize, 0, block, nullptr, 0.0f);
     e->dispatcher(e, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
     for (const Setting& s : settings) {
-        e->setParameter(e, s.index,
-                        core::valueFromSetting(core::addressOf(s.index).group, s.setting));
+        e->setParameter(e, s.index, core::valueFromSetting(core::addressOf(s.index).group, s.setting));
     }
     std::size_t next = 0;
     for (int32_t at = 0; at < frames;) {
         while (next < changes.size() && changes[next].frame <= at) {
             const Change& c = changes[next++];
-            e->setParameter(e, c.index,
-                            core::valueFromSetting(core::addressOf(c.index).group, c.setting));
+            e->setParameter(e, c.index, core::valueFromSetting(core::addressOf(c.index).group, c.setting));
         }
         int32_t end = std::min(frames, at + block);
         if (next < changes.size()) {
             end = std::min(end, changes[next].frame);
         }
-        float* ins[2] = {const_cast<float*>(in.voice.data()) + at,
-                         const_cast<float*>(in.carrier.data()) + at};
+        float* ins[2] = {const_cast<float*>(in.voice.data()) + at, const_cast<float*>(in.carrier.data()) + at};
         float* outs[2] = {out.left.data() + at, out.right.data() + at};
         e->processReplacing(e, ins, outs, end - at);
         at = end;

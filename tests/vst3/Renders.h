@@ -35,8 +35,7 @@ double normalized(int32_t index, int32_t setting);
 int64_t firstDifference(const Stereo& a, const Stereo& b);
 bool allFinite(const Stereo& s);
 bool anySound(const Stereo& s);
-Stereo renderVst2(const Vst2Module& module, double rateHz, const Signal& in,
-                  const std::vector<Setting>& settings, const std::vector<Change>& changes,
-                  int32_t block);
+Stereo renderVst2(const Vst2Module& module, double rateHz, const Signal& in, const std::vector<Setting>& settings,
+                  const std::vector<Change>& changes, int32_t block);
 
 }  // namespace vst3test

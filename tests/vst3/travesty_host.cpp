@@ -67,8 +67,7 @@ static_assert(static_cast<int32_t>(V3_NO_INTERFACE) == vst3::kNoInterface &&
               static_cast<int32_t>(V3_NOMEM) == vst3::kOutOfMemory);
 
 #define SAME_LAYOUT(theirs, ours) static_assert(sizeof(theirs) == sizeof(ours), #ours)
-#define SAME_OFFSET(theirs, a, ours, b)                                                            \
-    static_assert(offsetof(theirs, a) == offsetof(ours, b), #ours "." #b)
+#define SAME_OFFSET(theirs, a, ours, b) static_assert(offsetof(theirs, a) == offsetof(ours, b), #ours "." #b)
 SAME_LAYOUT(v3_factory_info, vst3::PFactoryInfo);
 SAME_OFFSET(v3_factory_info, flags, vst3::PFactoryInfo, flags);
 SAME_LAYOUT(v3_class_info, vst3::PClassInfo);
@@ -143,18 +142,15 @@ int32_t V3_API changesCount(void*)
 }
 v3_param_value_queue** V3_API changesData(void* self, int32_t index)
 {
-    return index == 0 ? reinterpret_cast<v3_param_value_queue**>(static_cast<Changes*>(self)->queue)
-                      : nullptr;
+    return index == 0 ? reinterpret_cast<v3_param_value_queue**>(static_cast<Changes*>(self)->queue) : nullptr;
 }
 v3_param_value_queue** V3_API changesAdd(void*, v3_param_id*, int32_t*)
 {
     return nullptr;
 }
 
-const v3_param_value_queue_cpp kQueueTable = {{noInterface, one, one},
-                                              {queueId, queuePoints, queuePoint, queueAdd}};
-const v3_param_changes_cpp kChangesTable = {{noInterface, one, one},
-                                            {changesCount, changesData, changesAdd}};
+const v3_param_value_queue_cpp kQueueTable = {{noInterface, one, one}, {queueId, queuePoints, queuePoint, queueAdd}};
+const v3_param_changes_cpp kChangesTable = {{noInterface, one, one}, {changesCount, changesData, changesAdd}};
 
 std::string narrow(const int16_t* text, std::size_t capacity)
 {
@@ -165,7 +161,8 @@ std::string narrow(const int16_t* text, std::size_t capacity)
     return out;
 }
 
-template <class Table> Table* tableOf(void* object)
+template <class Table>
+Table* tableOf(void* object)
 {
     return *static_cast<Table**>(object);
 }
@@ -193,18 +190,15 @@ int main(int argc, char** argv)
     auto* f = tableOf<v3_plugin_factory_cpp>(factory);
     v3_factory_info info{};
     v3_class_info_2 c2{};
-    r.check(f->v1.get_factory_info(factory, &info) == V3_OK &&
-                std::strcmp(info.vendor, "Vocoder Project") == 0 &&
-                f->v1.num_classes(factory) == 1 &&
-                f->v2.get_class_info_2(factory, 0, &c2) == V3_OK &&
+    r.check(f->v1.get_factory_info(factory, &info) == V3_OK && std::strcmp(info.vendor, "Vocoder Project") == 0 &&
+                f->v1.num_classes(factory) == 1 && f->v2.get_class_info_2(factory, 0, &c2) == V3_OK &&
                 sameId(c2.class_id, kExpectedClassId) && std::strcmp(c2.name, "Vocoder") == 0 &&
                 std::strncmp(c2.sub_categories, "Fx", 2) == 0,
             "travesty host: factory info and class info 2 through their tables");
 
     void* component = nullptr;
     const bool made =
-        f->v1.create_instance(factory, c2.class_id, v3_component_iid, &component) == V3_OK &&
-        component != nullptr;
+        f->v1.create_instance(factory, c2.class_id, v3_component_iid, &component) == V3_OK && component != nullptr;
     r.check(made, "travesty host: createInstance with their component id");
     if (!made) {
         return r.summary();
@@ -212,11 +206,10 @@ int main(int argc, char** argv)
     auto* c = tableOf<v3_component_cpp>(component);
     void* processor = nullptr;
     void* controller = nullptr;
-    const bool interfaces =
-        c->base.initialize(component, nullptr) == V3_OK &&
-        c->query_interface(component, v3_audio_processor_iid, &processor) == V3_OK &&
-        c->query_interface(component, v3_edit_controller_iid, &controller) == V3_OK &&
-        processor != nullptr && controller != nullptr;
+    const bool interfaces = c->base.initialize(component, nullptr) == V3_OK &&
+                            c->query_interface(component, v3_audio_processor_iid, &processor) == V3_OK &&
+                            c->query_interface(component, v3_edit_controller_iid, &controller) == V3_OK &&
+                            processor != nullptr && controller != nullptr;
     r.check(interfaces, "travesty host: the processor and the controller by their ids");
     if (!interfaces) {
         return r.summary();
@@ -224,8 +217,7 @@ int main(int argc, char** argv)
     auto* p = tableOf<v3_audio_processor_cpp>(processor);
     auto* e = tableOf<v3_edit_controller_cpp>(controller);
     void* requirements = nullptr;
-    const bool asked = c->query_interface(component, v3_process_context_requirements_iid,
-                                          &requirements) == V3_OK &&
+    const bool asked = c->query_interface(component, v3_process_context_requirements_iid, &requirements) == V3_OK &&
                        requirements != nullptr &&
                        tableOf<v3_process_context_requirements_cpp>(requirements)
                                ->req.get_process_context_requirements(requirements) == 0;
@@ -237,20 +229,18 @@ int main(int argc, char** argv)
     v3_bus_info bus{};
     const bool buses = c->comp.get_bus_count(component, V3_AUDIO, V3_INPUT) == 2 &&
                        c->comp.get_bus_info(component, V3_AUDIO, V3_INPUT, 1, &bus) == V3_OK &&
-                       bus.bus_type == V3_AUX && bus.channel_count == 1 &&
-                       narrow(bus.bus_name, 128) == "Carrier";
+                       bus.bus_type == V3_AUX && bus.channel_count == 1 && narrow(bus.bus_name, 128) == "Carrier";
     r.check(buses, "travesty host: two input buses, the second the auxiliary mono Carrier");
 
     v3_param_info param{};
     v3_str_128 text = {};
-    const bool params =
-        e->ctrl.get_parameter_count(controller) == 120 &&
-        e->ctrl.get_parameter_info(controller, 119, &param) == V3_OK && param.param_id == 119 &&
-        narrow(param.title, 128) == "Band 24 Volume" && param.step_count == 100 &&
-        param.default_normalised_value == 0.8 &&
-        e->ctrl.get_parameter_string_for_value(controller, 72, 0.25, text) == V3_OK &&
-        narrow(text, 128) == "25L" &&
-        e->ctrl.normalised_parameter_to_plain(controller, 72, 0.25) == -25.0;
+    const bool params = e->ctrl.get_parameter_count(controller) == 120 &&
+                        e->ctrl.get_parameter_info(controller, 119, &param) == V3_OK && param.param_id == 119 &&
+                        narrow(param.title, 128) == "Band 24 Volume" && param.step_count == 100 &&
+                        param.default_normalised_value == 0.8 &&
+                        e->ctrl.get_parameter_string_for_value(controller, 72, 0.25, text) == V3_OK &&
+                        narrow(text, 128) == "25L" &&
+                        e->ctrl.normalised_parameter_to_plain(controller, 72, 0.25) == -25.0;
     r.check(params, "travesty host: 120 parameters, Band 24 Volume with 100 steps at 0.8, "
                     "texts and plain values (doubles across the interface)");
 
@@ -260,16 +250,14 @@ int main(int argc, char** argv)
     const Signal in = makeSignal(rate, 4096);
     const std::vector<Change> change = {{700, 96, 60}};
     for (const Setting& s : kSettings) {
-        e->ctrl.set_parameter_normalised(controller, static_cast<v3_param_id>(s.index),
-                                         normalized(s.index, s.setting));
+        e->ctrl.set_parameter_normalised(controller, static_cast<v3_param_id>(s.index), normalized(s.index, s.setting));
     }
     v3_speaker_arrangement ins[2] = {V3_SPEAKER_M, V3_SPEAKER_M};
     v3_speaker_arrangement outs[1] = {V3_SPEAKER_L | V3_SPEAKER_R};
     v3_process_setup setup{V3_REALTIME, V3_SAMPLE_32, 512, rate};
     const bool started = p->proc.set_bus_arrangements(processor, ins, 2, outs, 1) == V3_TRUE &&
                          p->proc.setup_processing(processor, &setup) == V3_OK &&
-                         c->comp.set_active(component, 1) == V3_OK &&
-                         p->proc.set_processing(processor, 1) == V3_OK;
+                         c->comp.set_active(component, 1) == V3_OK && p->proc.set_processing(processor, 1) == V3_OK;
     Stereo out{std::vector<float>(in.voice.size()), std::vector<float>(in.voice.size())};
     Queue queue{&kQueueTable, 96, 700 - 512, normalized(96, 60)};
     Changes changes{&kChangesTable, &queue};
@@ -299,11 +287,10 @@ int main(int argc, char** argv)
     }
     const Stereo reference = renderVst2(vst2, rate, in, kSettings, change, 512);
     const int64_t d = firstDifference(reference, out);
-    r.check(
-        processed && d < 0 && anySound(out),
-        "travesty host: a render at 48 kHz with a change inside a block equals the VST 2 module "
-        "bit for bit",
-        "first difference at frame " + std::to_string(d));
+    r.check(processed && d < 0 && anySound(out),
+            "travesty host: a render at 48 kHz with a change inside a block equals the VST 2 module "
+            "bit for bit",
+            "first difference at frame " + std::to_string(d));
 
     void* view = e->ctrl.create_view(controller, "editor");
     if (view != nullptr) {
@@ -314,9 +301,8 @@ int main(int argc, char** argv)
 #else
         const char* type = V3_VIEW_PLATFORM_TYPE_X11;
 #endif
-        r.check(v->view.is_platform_type_supported(view, type) == V3_TRUE &&
-                    v->view.get_size(view, &rect) == V3_OK && rect.right == 790 &&
-                    rect.bottom == 550 && v->view.can_resize(view) != V3_TRUE,
+        r.check(v->view.is_platform_type_supported(view, type) == V3_TRUE && v->view.get_size(view, &rect) == V3_OK &&
+                    rect.right == 790 && rect.bottom == 550 && v->view.can_resize(view) != V3_TRUE,
                 "travesty host: the view's platform type and size");
         v->unref(view);
     } else {

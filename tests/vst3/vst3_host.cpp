@@ -57,16 +57,15 @@ std::vector<TChar> wide(const std::string& text)
 // --- signals and renders -------------------------------------------------------------
 
 enum class Delivery {
-    Points,  // as queue points at their offsets inside blocks of the given size
-    Between, // through the controller between blocks cut at every change
-    Flush,   // as points of a zero-frame block before blocks cut at every change
+    Points,   // as queue points at their offsets inside blocks of the given size
+    Between,  // through the controller between blocks cut at every change
+    Flush,    // as points of a zero-frame block before blocks cut at every change
 };
 
 // The VST 3 plug-in: settings through the controller before activation,
 // changes delivered as asked.
-Stereo renderVst3(IPluginFactory* factory, double rateHz, const Signal& in,
-                  const std::vector<Setting>& settings, const std::vector<Change>& changes,
-                  int32_t block, Delivery delivery)
+Stereo renderVst3(IPluginFactory* factory, double rateHz, const Signal& in, const std::vector<Setting>& settings,
+                  const std::vector<Change>& changes, int32_t block, Delivery delivery)
 {
     const auto frames = static_cast<int32_t>(in.voice.size());
     Stereo out{std::vector<float>(in.voice.size()), std::vector<float>(in.voice.size())};
@@ -75,8 +74,7 @@ Stereo renderVst3(IPluginFactory* factory, double rateHz, const Signal& in,
         return {};
     }
     for (const Setting& s : settings) {
-        p.controller->setParamNormalized(static_cast<ParamID>(s.index),
-                                         normalized(s.index, s.setting));
+        p.controller->setParamNormalized(static_cast<ParamID>(s.index), normalized(s.index, s.setting));
     }
     if (!p.start(rateHz)) {
         return {};
@@ -89,15 +87,13 @@ Stereo renderVst3(IPluginFactory* factory, double rateHz, const Signal& in,
         if (delivery == Delivery::Points) {
             while (next < changes.size() && changes[next].frame < end) {
                 const Change& c = changes[next++];
-                queue.add(static_cast<ParamID>(c.index), c.frame - at,
-                          normalized(c.index, c.setting));
+                queue.add(static_cast<ParamID>(c.index), c.frame - at, normalized(c.index, c.setting));
             }
         } else {
             while (next < changes.size() && changes[next].frame <= at) {
                 const Change& c = changes[next++];
                 if (delivery == Delivery::Between) {
-                    p.controller->setParamNormalized(static_cast<ParamID>(c.index),
-                                                     normalized(c.index, c.setting));
+                    p.controller->setParamNormalized(static_cast<ParamID>(c.index), normalized(c.index, c.setting));
                 } else {
                     queue.add(static_cast<ParamID>(c.index), 0, normalized(c.index, c.setting));
                 }
@@ -122,65 +118,54 @@ Stereo renderVst3(IPluginFactory* factory, double rateHz, const Signal& in,
 void checkFactory(IPluginFactory* factory, Report& r)
 {
     PFactoryInfo info{};
-    r.check(factory->getFactoryInfo(&info) == kResultOk &&
-                std::strcmp(info.vendor, "Vocoder Project") == 0 &&
+    r.check(factory->getFactoryInfo(&info) == kResultOk && std::strcmp(info.vendor, "Vocoder Project") == 0 &&
                 std::strncmp(info.url, "https://", 8) == 0 && (info.flags & kFactoryUnicode) != 0,
             "factory: vendor, URL and the Unicode flag", info.vendor);
     r.check(factory->countClasses() == 1, "factory: one class");
 
     PClassInfo c{};
     r.check(factory->getClassInfo(0, &c) == kResultOk && sameUid(c.cid, kExpectedClassId) &&
-                std::strcmp(c.category, "Audio Module Class") == 0 &&
-                std::strcmp(c.name, "Vocoder") == 0 && c.cardinality == kManyInstances,
+                std::strcmp(c.category, "Audio Module Class") == 0 && std::strcmp(c.name, "Vocoder") == 0 &&
+                c.cardinality == kManyInstances,
             "class info: the id derived from 'KwRb' and \"vocoder\", category and name", c.name);
 
     void* object = nullptr;
-    bool third = factory->queryInterface(kIPluginFactory3Iid.bytes, &object) == kResultOk &&
-                 object != nullptr;
+    bool third = factory->queryInterface(kIPluginFactory3Iid.bytes, &object) == kResultOk && object != nullptr;
     if (third) {
         auto* f3 = static_cast<IPluginFactory3*>(object);
         PClassInfo2 c2{};
         PClassInfoW cw{};
-        const bool two = f3->getClassInfo2(0, &c2) == kResultOk &&
-                         sameUid(c2.cid, kExpectedClassId) &&
+        const bool two = f3->getClassInfo2(0, &c2) == kResultOk && sameUid(c2.cid, kExpectedClassId) &&
                          std::strncmp(c2.subCategories, "Fx", 2) == 0 &&
                          std::strcmp(c2.vendor, "Vocoder Project") == 0 && c2.version[0] != '\0' &&
                          std::strncmp(c2.sdkVersion, "VST 3", 5) == 0;
-        const bool wideInfo = f3->getClassInfoUnicode(0, &cw) == kResultOk &&
-                              sameUid(cw.cid, kExpectedClassId) &&
+        const bool wideInfo = f3->getClassInfoUnicode(0, &cw) == kResultOk && sameUid(cw.cid, kExpectedClassId) &&
                               narrow(cw.name, kNameSize) == "Vocoder" &&
                               narrow(cw.vendor, kNameSize) == "Vocoder Project" &&
                               std::strcmp(cw.subCategories, c2.subCategories) == 0;
-        r.check(two && wideInfo,
-                "class infos 2 and Unicode: subcategories \"Fx|...\", vendor, versions",
+        r.check(two && wideInfo, "class infos 2 and Unicode: subcategories \"Fx|...\", vendor, versions",
                 c2.subCategories);
-        r.check(f3->getClassInfo2(1, &c2) != kResultOk &&
-                    f3->getClassInfoUnicode(-1, &cw) != kResultOk &&
+        r.check(f3->getClassInfo2(1, &c2) != kResultOk && f3->getClassInfoUnicode(-1, &cw) != kResultOk &&
                     f3->getClassInfo2(0, nullptr) != kResultOk,
                 "class infos 2 and Unicode: a bad index or a null record is refused");
         f3->release();
     }
     r.check(third, "factory: answers for IPluginFactory3");
 
-    r.check(factory->getClassInfo(1, &c) != kResultOk &&
-                factory->getClassInfo(-1, &c) != kResultOk &&
-                factory->getClassInfo(0, nullptr) != kResultOk &&
-                factory->getFactoryInfo(nullptr) != kResultOk,
+    r.check(factory->getClassInfo(1, &c) != kResultOk && factory->getClassInfo(-1, &c) != kResultOk &&
+                factory->getClassInfo(0, nullptr) != kResultOk && factory->getFactoryInfo(nullptr) != kResultOk,
             "factory: a bad index or a null record is refused");
 
     const Uid other = makeUid(1, 2, 3, 4);
     object = &object;
     const bool wrongClass =
-        factory->createInstance(other.bytes, kIComponentIid.bytes, &object) != kResultOk &&
-        object == nullptr;
+        factory->createInstance(other.bytes, kIComponentIid.bytes, &object) != kResultOk && object == nullptr;
     object = &object;
     const bool wrongIid =
-        factory->createInstance(kExpectedClassId.bytes, other.bytes, &object) != kResultOk &&
-        object == nullptr;
-    const bool nulls =
-        factory->createInstance(nullptr, kIComponentIid.bytes, &object) != kResultOk &&
-        factory->createInstance(kExpectedClassId.bytes, nullptr, &object) != kResultOk &&
-        factory->createInstance(kExpectedClassId.bytes, kIComponentIid.bytes, nullptr) != kResultOk;
+        factory->createInstance(kExpectedClassId.bytes, other.bytes, &object) != kResultOk && object == nullptr;
+    const bool nulls = factory->createInstance(nullptr, kIComponentIid.bytes, &object) != kResultOk &&
+                       factory->createInstance(kExpectedClassId.bytes, nullptr, &object) != kResultOk &&
+                       factory->createInstance(kExpectedClassId.bytes, kIComponentIid.bytes, nullptr) != kResultOk;
     r.check(wrongClass && wrongIid && nulls,
             "createInstance: another class id, an unknown interface or nulls give nothing");
 }
@@ -193,45 +178,38 @@ void checkInterfaces(IPluginFactory* factory, Report& r)
         return;
     }
     void* object = nullptr;
-    bool back = p.controller->queryInterface(kIComponentIid.bytes, &object) == kResultOk &&
-                object == p.component;
+    bool back = p.controller->queryInterface(kIComponentIid.bytes, &object) == kResultOk && object == p.component;
     if (object != nullptr) {
         static_cast<FUnknown*>(object)->release();
     }
     object = &object;
     const Uid other = makeUid(9, 9, 9, 9);
-    const bool unknown =
-        p.component->queryInterface(other.bytes, &object) == kNoInterface && object == nullptr;
+    const bool unknown = p.component->queryInterface(other.bytes, &object) == kNoInterface && object == nullptr;
     const bool nulls = p.component->queryInterface(kIComponentIid.bytes, nullptr) != kResultOk &&
                        p.component->queryInterface(nullptr, &object) != kResultOk;
     TUID controllerId = {};
-    r.check(back && unknown && nulls &&
-                p.component->getControllerClassId(controllerId) != kResultOk,
+    r.check(back && unknown && nulls && p.component->getControllerClassId(controllerId) != kResultOk,
             "instance: one object (the controller gives back the component; no separate controller "
             "class); "
             "unknown interfaces and nulls refused");
 
     BusInfo bus{};
-    const bool modulator = p.component->getBusInfo(kAudio, kInput, 0, bus) == kResultOk &&
-                           bus.busType == kMain && bus.channelCount == 1 &&
-                           narrow(bus.name, 128) == "Modulator" &&
+    const bool modulator = p.component->getBusInfo(kAudio, kInput, 0, bus) == kResultOk && bus.busType == kMain &&
+                           bus.channelCount == 1 && narrow(bus.name, 128) == "Modulator" &&
                            (bus.flags & kDefaultActive) != 0;
-    const bool carrier = p.component->getBusInfo(kAudio, kInput, 1, bus) == kResultOk &&
-                         bus.busType == kAux && bus.channelCount == 1 &&
-                         narrow(bus.name, 128) == "Carrier";
-    const bool output = p.component->getBusInfo(kAudio, kOutput, 0, bus) == kResultOk &&
-                        bus.busType == kMain && bus.channelCount == 2;
+    const bool carrier = p.component->getBusInfo(kAudio, kInput, 1, bus) == kResultOk && bus.busType == kAux &&
+                         bus.channelCount == 1 && narrow(bus.name, 128) == "Carrier";
+    const bool output =
+        p.component->getBusInfo(kAudio, kOutput, 0, bus) == kResultOk && bus.busType == kMain && bus.channelCount == 2;
     const bool counts = p.component->getBusCount(kAudio, kInput) == 2 &&
                         p.component->getBusCount(kAudio, kOutput) == 1 &&
-                        p.component->getBusCount(kEvent, kInput) == 0 &&
-                        p.component->getBusCount(kEvent, kOutput) == 0;
+                        p.component->getBusCount(kEvent, kInput) == 0 && p.component->getBusCount(kEvent, kOutput) == 0;
     const bool bad = p.component->getBusInfo(kAudio, kInput, 2, bus) != kResultOk &&
                      p.component->getBusInfo(kAudio, kOutput, -1, bus) != kResultOk &&
                      p.component->getBusInfo(kEvent, kInput, 0, bus) != kResultOk &&
                      p.component->activateBus(kAudio, kInput, 5, 1) != kResultOk;
-    r.check(
-        modulator && carrier && output && counts && bad,
-        "buses: main mono \"Modulator\", auxiliary mono \"Carrier\", main stereo out; no others");
+    r.check(modulator && carrier && output && counts && bad,
+            "buses: main mono \"Modulator\", auxiliary mono \"Carrier\", main stereo out; no others");
 
     // setBusArrangements: ours accepted, every other refused.
     struct Case {
@@ -255,9 +233,9 @@ void checkInterfaces(IPluginFactory* factory, Report& r)
     for (const Case& c : cases) {
         auto ins = c.ins;
         auto outs = c.outs;
-        const tresult got = p.processor->setBusArrangements(
-            ins.empty() ? nullptr : ins.data(), static_cast<int32_t>(ins.size()),
-            outs.empty() ? nullptr : outs.data(), static_cast<int32_t>(outs.size()));
+        const tresult got =
+            p.processor->setBusArrangements(ins.empty() ? nullptr : ins.data(), static_cast<int32_t>(ins.size()),
+                                            outs.empty() ? nullptr : outs.data(), static_cast<int32_t>(outs.size()));
         if ((got == kResultTrue) != c.accepted) {
             all = false;
             wrong += std::string(c.what) + "; ";
@@ -267,17 +245,14 @@ void checkInterfaces(IPluginFactory* factory, Report& r)
     all = all && p.processor->setBusArrangements(nullptr, 2, one, 1) != kResultTrue &&
           p.processor->setBusArrangements(one, -1, one, 1) != kResultTrue;
     SpeakerArrangement arr = 0;
-    const bool asked =
-        p.processor->getBusArrangement(kInput, 0, arr) == kResultOk && arr == kArrMono &&
-        p.processor->getBusArrangement(kInput, 1, arr) == kResultOk && arr == kArrMono &&
-        p.processor->getBusArrangement(kOutput, 0, arr) == kResultOk && arr == kArrStereo &&
-        p.processor->getBusArrangement(kOutput, 1, arr) != kResultOk &&
-        p.processor->getBusArrangement(kInput, -1, arr) != kResultOk;
-    r.check(all && asked,
-            "bus arrangements: ours accepted, 8 others and null or negative counts refused", wrong);
+    const bool asked = p.processor->getBusArrangement(kInput, 0, arr) == kResultOk && arr == kArrMono &&
+                       p.processor->getBusArrangement(kInput, 1, arr) == kResultOk && arr == kArrMono &&
+                       p.processor->getBusArrangement(kOutput, 0, arr) == kResultOk && arr == kArrStereo &&
+                       p.processor->getBusArrangement(kOutput, 1, arr) != kResultOk &&
+                       p.processor->getBusArrangement(kInput, -1, arr) != kResultOk;
+    r.check(all && asked, "bus arrangements: ours accepted, 8 others and null or negative counts refused", wrong);
     r.check(p.processor->canProcessSampleSize(kSample32) == kResultTrue &&
-                p.processor->canProcessSampleSize(kSample64) != kResultTrue &&
-                p.processor->getLatencySamples() == 0,
+                p.processor->canProcessSampleSize(kSample64) != kResultTrue && p.processor->getLatencySamples() == 0,
             "processor: 32-bit samples only, no latency");
 }
 
@@ -301,10 +276,9 @@ void checkParameters(IPluginFactory* factory, Report& r)
         const int32_t g = i / kBands;
         const int32_t b = i % kBands;
         const std::string title = "Band " + std::to_string(b + 1) + " " + titles[g];
-        const bool ok = c->getParameterInfo(i, info) == kResultOk &&
-                        info.id == static_cast<ParamID>(i) && narrow(info.title, 128) == title &&
-                        narrow(info.units, 128) == units[g] && info.stepCount == steps[g] &&
-                        (info.flags & kCanAutomate) != 0 &&
+        const bool ok = c->getParameterInfo(i, info) == kResultOk && info.id == static_cast<ParamID>(i) &&
+                        narrow(info.title, 128) == title && narrow(info.units, 128) == units[g] &&
+                        info.stepCount == steps[g] && (info.flags & kCanAutomate) != 0 &&
                         info.defaultNormalizedValue == c->getParamNormalized(info.id);
         if (!ok && infos) {
             firstBad = std::to_string(i) + " " + narrow(info.title, 128);
@@ -312,8 +286,7 @@ void checkParameters(IPluginFactory* factory, Report& r)
         infos = infos && ok;
     }
     ParameterInfo info{};
-    r.check(infos && c->getParameterInfo(120, info) != kResultOk &&
-                c->getParameterInfo(-1, info) != kResultOk,
+    r.check(infos && c->getParameterInfo(120, info) != kResultOk && c->getParameterInfo(-1, info) != kResultOk,
             "parameters: ids 0..119, band-naming titles, units, step counts 1/200/200/100/100, "
             "defaults; "
             "indices outside refused",
@@ -322,13 +295,10 @@ void checkParameters(IPluginFactory* factory, Report& r)
     // The defaults as the design has them: on, both frequencies at 8 + 8b,
     // pan centred, volume 80.
     const bool defaults =
-        c->getParamNormalized(0) == 1.0 &&
-        c->normalizedParamToPlain(24 + 3, c->getParamNormalized(24 + 3)) == 32.0 &&
+        c->getParamNormalized(0) == 1.0 && c->normalizedParamToPlain(24 + 3, c->getParamNormalized(24 + 3)) == 32.0 &&
         c->normalizedParamToPlain(48 + 23, c->getParamNormalized(48 + 23)) == 192.0 &&
-        c->getParamNormalized(72) == 0.5 &&
-        c->normalizedParamToPlain(96, c->getParamNormalized(96)) == 80.0;
-    r.check(defaults,
-            "parameters: defaults (on; frequencies at grid 8 + 8 x band; pan centre; volume 80)");
+        c->getParamNormalized(72) == 0.5 && c->normalizedParamToPlain(96, c->getParamNormalized(96)) == 80.0;
+    r.check(defaults, "parameters: defaults (on; frequencies at grid 8 + 8 x band; pan centre; volume 80)");
 
     // Texts with units, exactly as the status line shows them.
     struct Text {
@@ -336,16 +306,14 @@ void checkParameters(IPluginFactory* factory, Report& r)
         int32_t setting;
         const char* text;
     };
-    const Text texts[] = {{0, 0, "Off"},         {0, 1, "On"},       {24, 0, "60 Hz"},
-                          {48, 200, "16000 Hz"}, {72, -50, "50L"},   {72, 0, "Ctr"},
-                          {72, 25, "25R"},       {96, 0, "-inf dB"}, {96, 80, "0.0 dB"},
-                          {96, 100, "10.0 dB"}};
+    const Text texts[] = {{0, 0, "Off"},      {0, 1, "On"},        {24, 0, "60 Hz"}, {48, 200, "16000 Hz"},
+                          {72, -50, "50L"},   {72, 0, "Ctr"},      {72, 25, "25R"},  {96, 0, "-inf dB"},
+                          {96, 80, "0.0 dB"}, {96, 100, "10.0 dB"}};
     bool shown = true;
     std::string badText;
     for (const Text& t : texts) {
         String128 s = {};
-        if (c->getParamStringByValue(static_cast<ParamID>(t.index), normalized(t.index, t.setting),
-                                     s) != kResultOk ||
+        if (c->getParamStringByValue(static_cast<ParamID>(t.index), normalized(t.index, t.setting), s) != kResultOk ||
             narrow(s, 128) != t.text) {
             shown = false;
             badText += narrow(s, 128) + " for " + t.text + "; ";
@@ -363,9 +331,8 @@ void checkParameters(IPluginFactory* factory, Report& r)
             const double v = static_cast<double>(k) / steps[g];
             String128 s = {};
             ParamValue back = -1.0;
-            if (c->getParamStringByValue(id, v, s) != kResultOk ||
-                c->getParamValueByString(id, s, back) != kResultOk || back != v ||
-                c->plainParamToNormalized(id, plainMin + k) != v ||
+            if (c->getParamStringByValue(id, v, s) != kResultOk || c->getParamValueByString(id, s, back) != kResultOk ||
+                back != v || c->plainParamToNormalized(id, plainMin + k) != v ||
                 c->normalizedParamToPlain(id, v) != plainMin + k) {
                 roundTrip = false;
                 badRound = narrow(s, 128);
@@ -373,19 +340,16 @@ void checkParameters(IPluginFactory* factory, Report& r)
             }
         }
     }
-    r.check(roundTrip,
-            "parameter texts and plain values: all 602 settings of the five groups round-trip",
-            badRound);
+    r.check(roundTrip, "parameter texts and plain values: all 602 settings of the five groups round-trip", badRound);
 
     // Lenient parsing, and texts that are none of the settings.
     struct Parse {
         int32_t index;
         const char* text;
-        int32_t setting; // -999: refused
+        int32_t setting;  // -999: refused
     };
-    const Parse parses[] = {{0, "off", 0},    {0, "ON", 1},    {72, "-25", -25},
-                            {72, "25L", -25}, {96, "-inf", 0}, {24, "banana", -999},
-                            {96, "", -999}};
+    const Parse parses[] = {{0, "off", 0},   {0, "ON", 1},         {72, "-25", -25}, {72, "25L", -25},
+                            {96, "-inf", 0}, {24, "banana", -999}, {96, "", -999}};
     bool parsed = true;
     std::string badParse;
     for (const Parse& q : parses) {
@@ -408,10 +372,8 @@ void checkParameters(IPluginFactory* factory, Report& r)
              c->getParamValueByString(24, nullptr, v) != kResultOk &&
              c->getParamValueByString(120, wide("1").data(), v) != kResultOk &&
              c->getParamStringByValue(24, 0.5, nullptr) != kResultOk && v == 0.5;
-    r.check(
-        parsed,
-        "parameter texts: lenient parsing; nonsense, non-ASCII, overlong, null and bad ids refused",
-        badParse);
+    r.check(parsed, "parameter texts: lenient parsing; nonsense, non-ASCII, overlong, null and bad ids refused",
+            badParse);
 
     // Host values outside the range, NaN and ids outside 0..119.
     struct Set {
@@ -428,9 +390,8 @@ void checkParameters(IPluginFactory* factory, Report& r)
         clamped = clamped && c->getParamNormalized(s.id) == s.expected;
     }
     clamped = clamped && c->setParamNormalized(120, 0.5) != kResultOk &&
-              c->setParamNormalized(0xFFFFFFFFu, 0.5) != kResultOk &&
-              c->getParamNormalized(120) == 0.0 && c->plainParamToNormalized(24, nan) == 0.0 &&
-              c->plainParamToNormalized(24, 1e300) == 1.0 &&
+              c->setParamNormalized(0xFFFFFFFFu, 0.5) != kResultOk && c->getParamNormalized(120) == 0.0 &&
+              c->plainParamToNormalized(24, nan) == 0.0 && c->plainParamToNormalized(24, 1e300) == 1.0 &&
               c->plainParamToNormalized(72, -1e300) == 0.0;
     r.check(clamped, "parameters: values stepped and clamped, NaN the lowest, ids outside refused");
 }
@@ -440,25 +401,21 @@ void checkRenders(IPluginFactory* factory, const Vst2Module& vst2, Report& r)
     for (double rate : {44100.0, 48000.0}) {
         const Signal in = makeSignal(rate, static_cast<int32_t>(rate * 1.5));
         const std::string at = std::to_string(static_cast<int>(rate)) + " Hz";
-        for (const auto* settings :
-             {&kSettings, static_cast<const std::vector<Setting>*>(nullptr)}) {
+        for (const auto* settings : {&kSettings, static_cast<const std::vector<Setting>*>(nullptr)}) {
             const std::vector<Setting> s = settings != nullptr ? *settings : std::vector<Setting>{};
             const Stereo reference = renderVst2(vst2, rate, in, s, {}, 512);
             const Stereo got = renderVst3(factory, rate, in, s, {}, 512, Delivery::Points);
             const int64_t d = firstDifference(reference, got);
             r.check(d < 0 && anySound(got),
-                    "render at " + at +
-                        (settings != nullptr ? " with six settings" : " at the defaults") +
+                    "render at " + at + (settings != nullptr ? " with six settings" : " at the defaults") +
                         ": equal to the VST 2 module bit for bit",
                     d >= 0 ? "first difference at frame " + std::to_string(d) : "");
         }
         // Blocks of any size give the same.
-        const Stereo byBlocks =
-            renderVst3(factory, rate, in, kSettings, {}, 4096, Delivery::Points);
+        const Stereo byBlocks = renderVst3(factory, rate, in, kSettings, {}, 4096, Delivery::Points);
         const Stereo byOdd = renderVst3(factory, rate, in, kSettings, {}, 37, Delivery::Points);
         const int64_t d = firstDifference(byBlocks, byOdd);
-        r.check(d < 0, "render at " + at + ": blocks of 4096 and of 37 frames equal",
-                std::to_string(d));
+        r.check(d < 0, "render at " + at + ": blocks of 4096 and of 37 frames equal", std::to_string(d));
     }
 }
 
@@ -470,29 +427,24 @@ void checkSampleAccurate(IPluginFactory* factory, const Vst2Module& vst2, Report
     // one parameter (3000, 3001), several at one frame (100), and a band
     // switched off and on again.
     const std::vector<Change> changes = {
-        {100, 96, 60},    {100, 73, -30}, {777, 28, 30},    {1024, 2, 0},
-        {1500, 55, 150},  {3000, 55, 20}, {3001, 55, 180},  {5000, 2, 1},
-        {9999, 119, 100}, {20000, 0, 0},  {20000, 24, 200}, {30001, 72, 50},
+        {100, 96, 60},   {100, 73, -30}, {777, 28, 30},    {1024, 2, 0},  {1500, 55, 150},  {3000, 55, 20},
+        {3001, 55, 180}, {5000, 2, 1},   {9999, 119, 100}, {20000, 0, 0}, {20000, 24, 200}, {30001, 72, 50},
     };
     const Stereo reference = renderVst2(vst2, rate, in, kSettings, changes, 512);
     const Stereo points = renderVst3(factory, rate, in, kSettings, changes, 512, Delivery::Points);
-    const Stereo between =
-        renderVst3(factory, rate, in, kSettings, changes, 512, Delivery::Between);
+    const Stereo between = renderVst3(factory, rate, in, kSettings, changes, 512, Delivery::Between);
     const Stereo flushed = renderVst3(factory, rate, in, kSettings, changes, 512, Delivery::Flush);
     const Stereo unchanged = renderVst3(factory, rate, in, kSettings, {}, 512, Delivery::Points);
     int64_t d = firstDifference(reference, points);
-    r.check(
-        d < 0,
-        "sample-accurate: 12 changes as queue points inside blocks of 512 equal the VST 2 module "
-        "with the same changes made between blocks cut at their frames",
-        std::to_string(d));
-    d = firstDifference(reference, between);
     r.check(d < 0,
-            "sample-accurate: the same changes through the controller between blocks equal it too",
+            "sample-accurate: 12 changes as queue points inside blocks of 512 equal the VST 2 module "
+            "with the same changes made between blocks cut at their frames",
+            std::to_string(d));
+    d = firstDifference(reference, between);
+    r.check(d < 0, "sample-accurate: the same changes through the controller between blocks equal it too",
             std::to_string(d));
     d = firstDifference(reference, flushed);
-    r.check(d < 0, "parameter flush: the changes in zero-frame blocks before each cut equal it too",
-            std::to_string(d));
+    r.check(d < 0, "parameter flush: the changes in zero-frame blocks before each cut equal it too", std::to_string(d));
     r.check(firstDifference(points, unchanged) == 100,
             "sample-accurate: the first change is heard from its frame (100), not before");
 }
@@ -515,8 +467,7 @@ void checkState(IPluginFactory* factory, Report& r)
         return;
     }
     for (const Setting& s : kSettings) {
-        a.controller->setParamNormalized(static_cast<ParamID>(s.index),
-                                         normalized(s.index, s.setting));
+        a.controller->setParamNormalized(static_cast<ParamID>(s.index), normalized(s.index, s.setting));
     }
     const std::vector<uint8_t> saved = stateOf(a.component);
     r.check(saved.size() == core::kStateRecordSize && std::memcmp(saved.data(), "VcdS", 4) == 0,
@@ -532,8 +483,7 @@ void checkState(IPluginFactory* factory, Report& r)
         same = a.controller->getParamNormalized(static_cast<ParamID>(i)) ==
                b.controller->getParamNormalized(static_cast<ParamID>(i));
     }
-    r.check(same,
-            "state: restored in another instance (read 7 bytes at a time), every parameter equal");
+    r.check(same, "state: restored in another instance (read 7 bytes at a time), every parameter equal");
 
     MemoryStream again(saved);
     r.check(b.controller->setComponentState(&again) == kResultOk && stateOf(b.component) == saved,
@@ -550,7 +500,7 @@ void checkState(IPluginFactory* factory, Report& r)
         return v;
     };
     std::vector<uint8_t> badSetting = saved;
-    badSetting[12 + 4 * 24] = 201; // band 1's synthesis frequency past 200
+    badSetting[12 + 4 * 24] = 201;  // band 1's synthesis frequency past 200
     std::vector<uint8_t> unterminated = saved;
     std::memset(unterminated.data() + 492, 'x', 40);
     struct Bad {
@@ -588,8 +538,8 @@ void checkState(IPluginFactory* factory, Report& r)
         s.failAfter = bad.failAfter;
         MemoryStream s2(bad.bytes);
         s2.failAfter = bad.failAfter;
-        if (b.component->setState(&s) == kResultOk ||
-            b.controller->setComponentState(&s2) == kResultOk || stateOf(b.component) != before) {
+        if (b.component->setState(&s) == kResultOk || b.controller->setComponentState(&s2) == kResultOk ||
+            stateOf(b.component) != before) {
             refused = false;
             accepted += std::string(bad.what) + "; ";
         }
@@ -597,22 +547,19 @@ void checkState(IPluginFactory* factory, Report& r)
     MemoryStream lying(saved);
     lying.overReport = true;
     b.component->setState(&lying);
-    refused = refused && b.component->setState(nullptr) != kResultOk &&
-              b.component->getState(nullptr) != kResultOk &&
+    refused = refused && b.component->setState(nullptr) != kResultOk && b.component->getState(nullptr) != kResultOk &&
               b.controller->setComponentState(nullptr) != kResultOk;
-    r.check(
-        refused,
-        "state: 10 bad streams (empty, truncated, too long, huge, wrong magic, version or count, "
-        "a bad setting, no terminator, a failing read) and null refused without change",
-        accepted);
+    r.check(refused,
+            "state: 10 bad streams (empty, truncated, too long, huge, wrong magic, version or count, "
+            "a bad setting, no terminator, a failing read) and null refused without change",
+            accepted);
     r.check(stateOf(b.component).size() == core::kStateRecordSize,
             "state: a stream that reports more bytes than asked for leaves a valid state");
 }
 
 // A block with whatever buffers the case gives.
-tresult processWith(Instance& p, int32_t frames, AudioBusBuffers* inputs, int32_t numInputs,
-                    AudioBusBuffers* outputs, int32_t numOutputs, IParameterChanges* changes,
-                    int32_t sampleSize = kSample32)
+tresult processWith(Instance& p, int32_t frames, AudioBusBuffers* inputs, int32_t numInputs, AudioBusBuffers* outputs,
+                    int32_t numOutputs, IParameterChanges* changes, int32_t sampleSize = kSample32)
 {
     ProcessData data{};
     data.symbolicSampleSize = sampleSize;
@@ -651,8 +598,7 @@ void checkHostile(IPluginFactory* factory, Report& r)
         // Rates the VST 2 face's grid holds, and rates refused.
         bool fine = true;
         std::string bad;
-        for (double rate :
-             {8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 44123.45}) {
+        for (double rate : {8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 44123.45}) {
             Instance p(factory);
             const Signal s = makeSignal(rate, 8192);
             Stereo out{std::vector<float>(8192), std::vector<float>(8192)};
@@ -702,17 +648,15 @@ void checkHostile(IPluginFactory* factory, Report& r)
         AudioBusBuffers noChannels[1] = {};
         noChannels[0].numChannels = 2;
         noChannels[0].channelBuffers32 = nullptr;
-        bool fine =
-            processWith(p, 1024, nullptr, 0, outs, 1, nullptr) == kResultOk; // no inputs at all
+        bool fine = processWith(p, 1024, nullptr, 0, outs, 1, nullptr) == kResultOk;  // no inputs at all
         fine = fine && l[0] != 7.0f;
-        fine =
-            fine && processWith(p, 1024, ins, 1, outs, 1, nullptr) == kResultOk; // no carrier bus
-        fine = fine && processWith(p, 1024, ins, 2, nullptr, 0, nullptr) == kResultOk; // no outputs
+        fine = fine && processWith(p, 1024, ins, 1, outs, 1, nullptr) == kResultOk;     // no carrier bus
+        fine = fine && processWith(p, 1024, ins, 2, nullptr, 0, nullptr) == kResultOk;  // no outputs
         fine = fine && processWith(p, 1024, ins, 2, noChannels, 1, nullptr) == kResultOk;
         fine = fine && processWith(p, 0, nullptr, 0, nullptr, 0, nullptr) == kResultOk;
         fine = fine && processWith(p, -5, ins, 2, outs, 1, nullptr) == kResultOk;
         fine = fine && processWith(p, 1024, ins, 2, outs, 1, nullptr, kSample64) != kResultOk;
-        outs[0].numChannels = 1; // one output channel: the other side is discarded
+        outs[0].numChannels = 1;  // one output channel: the other side is discarded
         fine = fine && processWith(p, 1024, ins, 2, outs, 1, nullptr) == kResultOk;
         // In place: the outputs over the inputs.
         float* inPlace[2] = {m.data(), c.data()};
@@ -723,9 +667,8 @@ void checkHostile(IPluginFactory* factory, Report& r)
         for (std::size_t n = 0; n < 1024; ++n) {
             finite = finite && std::isfinite(l[n]) && std::isfinite(rr[n]) && std::isfinite(m[n]);
         }
-        r.check(fine && finite,
-                "buffers: no inputs, no carrier bus, no outputs, null channels, one output "
-                "channel, in place, zero or negative frames, 64-bit: no fault, all finite");
+        r.check(fine && finite, "buffers: no inputs, no carrier bus, no outputs, null channels, one output "
+                                "channel, in place, zero or negative frames, 64-bit: no fault, all finite");
     }
     {
         // Hostile parameter queues: ids outside, NaN and out-of-range values,
@@ -738,12 +681,11 @@ void checkHostile(IPluginFactory* factory, Report& r)
         q.add(0xFFFFFFFFu, 10, 0.5);
         q.add(24, -100, std::numeric_limits<double>::quiet_NaN());
         q.add(48, 600, 2.0);
-        q.add(48, 100, -1.0); // unsorted after 600
+        q.add(48, 100, -1.0);  // unsorted after 600
         q.add(72, 1 << 30, 1.0);
         q.add(96, 5, std::numeric_limits<double>::infinity());
         bool fine = p.block(in, out, 0, 512, &q) == kResultOk;
-        fine = fine && p.controller->getParamNormalized(24) == 0.0 &&
-               p.controller->getParamNormalized(72) == 1.0 &&
+        fine = fine && p.controller->getParamNormalized(24) == 0.0 && p.controller->getParamNormalized(72) == 1.0 &&
                p.controller->getParamNormalized(96) == 1.0;
         ParameterChanges many;
         for (uint32_t i = 0; i < 1000; ++i) {
@@ -752,19 +694,17 @@ void checkHostile(IPluginFactory* factory, Report& r)
         fine = fine && p.block(in, out, 512, 512, &many) == kResultOk;
         many.nullQueues = true;
         fine = fine && p.block(in, out, 1024, 512, &many) == kResultOk;
-        r.check(fine && allFinite(out),
-                "parameter queues: bad ids, NaN and infinite values, unsorted and "
-                "out-of-block offsets, 1000 queues, null queues: no fault, values clamped");
+        r.check(fine && allFinite(out), "parameter queues: bad ids, NaN and infinite values, unsorted and "
+                                        "out-of-block offsets, 1000 queues, null queues: no fault, values clamped");
     }
     {
         Instance p(factory);
         ViewRect rect{};
         IPlugView* none = p.controller->createView(nullptr);
         IPlugView* other = p.controller->createView("other");
-        r.check(
-            none == nullptr && other == nullptr && p.component->initialize(nullptr) == kResultOk &&
-                p.controller->setComponentHandler(nullptr) == kResultOk,
-            "nulls: createView of no name or another name gives nothing; a null handler is taken");
+        r.check(none == nullptr && other == nullptr && p.component->initialize(nullptr) == kResultOk &&
+                    p.controller->setComponentHandler(nullptr) == kResultOk,
+                "nulls: createView of no name or another name gives nothing; a null handler is taken");
         (void)rect;
     }
 }
@@ -796,8 +736,7 @@ void checkRandomCalls(IPluginFactory* factory, const Vst2Module& vst2, Report& r
                                -std::numeric_limits<double>::infinity(),
                                1e-310};
     auto value = [&] {
-        return (next() % 3 == 0) ? specials[next() % std::size(specials)]
-                                 : static_cast<double>(next() % 1001) / 1000.0;
+        return (next() % 3 == 0) ? specials[next() % std::size(specials)] : static_cast<double>(next() % 1001) / 1000.0;
     };
     auto id = [&] { return static_cast<ParamID>(next() % 4 == 0 ? next() : next() % 120); };
     Instance p(factory);
@@ -810,15 +749,13 @@ void checkRandomCalls(IPluginFactory* factory, const Vst2Module& vst2, Report& r
     int32_t operations = 0;
     for (; operations < 20000; ++operations) {
         switch (next() % 8) {
-        case 0:
-            p.controller->setParamNormalized(id(), value());
-            break;
+        case 0: p.controller->setParamNormalized(id(), value()); break;
         case 1: {
             ParameterChanges q;
             const uint64_t queues = next() % 6;
             for (uint64_t k = 0; k < queues; ++k) {
-                const int32_t offset = next() % 5 == 0 ? static_cast<int32_t>(next())
-                                                       : static_cast<int32_t>(next() % 600);
+                const int32_t offset =
+                    next() % 5 == 0 ? static_cast<int32_t>(next()) : static_cast<int32_t>(next() % 600);
                 q.add(id(), offset, value());
             }
             const auto frames = static_cast<int32_t>(next() % 5 == 0 ? 0 : next() % 1024);
@@ -844,19 +781,17 @@ void checkRandomCalls(IPluginFactory* factory, const Vst2Module& vst2, Report& r
             break;
         }
         case 3: {
-            SpeakerArrangement ins[3] = {next() % 2 ? kArrMono : next(),
-                                         next() % 2 ? kArrMono : next(), next()};
+            SpeakerArrangement ins[3] = {next() % 2 ? kArrMono : next(), next() % 2 ? kArrMono : next(), next()};
             SpeakerArrangement outs[2] = {next() % 2 ? kArrStereo : next(), next()};
             p.processor->setBusArrangements(ins, static_cast<int32_t>(next() % 4), outs,
                                             static_cast<int32_t>(next() % 3));
-            p.component->activateBus(kAudio, static_cast<BusDirection>(next() % 3),
-                                     static_cast<int32_t>(next() % 3),
+            p.component->activateBus(kAudio, static_cast<BusDirection>(next() % 3), static_cast<int32_t>(next() % 3),
                                      static_cast<TBool>(next() % 2));
             break;
         }
         case 4: {
-            ProcessSetup setup{kRealtime, static_cast<int32_t>(next() % 3),
-                               static_cast<int32_t>(next() % 8192), value() * 400000.0};
+            ProcessSetup setup{kRealtime, static_cast<int32_t>(next() % 3), static_cast<int32_t>(next() % 8192),
+                               value() * 400000.0};
             p.processor->setupProcessing(setup);
             p.component->setActive(static_cast<TBool>(next() % 2));
             break;
@@ -991,19 +926,15 @@ void printTimes(IPluginFactory* factory, const Vst2Module& vst2)
         for (int run = 0; run < 5; ++run) {
             const auto t0 = std::chrono::steady_clock::now();
             render();
-            const std::chrono::duration<double, std::nano> took =
-                std::chrono::steady_clock::now() - t0;
+            const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - t0;
             fastest = std::min(fastest, took.count() / static_cast<double>(in.voice.size()));
         }
         return fastest;
     };
     const double v2 = best([&] { renderVst2(vst2, rate, in, kSettings, {}, 512); });
-    const double v3 =
-        best([&] { renderVst3(factory, rate, in, kSettings, {}, 512, Delivery::Points); });
-    const double v3dense =
-        best([&] { renderVst3(factory, rate, in, kSettings, dense, 512, Delivery::Points); });
-    std::printf("ns per frame: VST 2 %.1f, VST 3 %.1f, VST 3 with a change every 64 frames %.1f\n",
-                v2, v3, v3dense);
+    const double v3 = best([&] { renderVst3(factory, rate, in, kSettings, {}, 512, Delivery::Points); });
+    const double v3dense = best([&] { renderVst3(factory, rate, in, kSettings, dense, 512, Delivery::Points); });
+    std::printf("ns per frame: VST 2 %.1f, VST 3 %.1f, VST 3 with a change every 64 frames %.1f\n", v2, v3, v3dense);
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ namespace {
 
 // The one place that says which descriptor flags the module announces:
 // replacing processing always, the editor's flag when the editor is built in.
-constexpr int32_t kExpectedFlags =
-    vst::effFlagsCanReplacing | (VOCODER_EXPECT_EDITOR ? vst::effFlagsHasEditor : 0);
+constexpr int32_t kExpectedFlags = vst::effFlagsCanReplacing | (VOCODER_EXPECT_EDITOR ? vst::effFlagsHasEditor : 0);
 constexpr intptr_t kHostVersion = 2400;
 
 // What the host callback saw. The plug-in may ask for the version (from the
@@ -38,12 +37,8 @@ intptr_t VST_CALL hostCallback(vst::AEffect* effect, int32_t opcode, int32_t, in
         ++hostLog.versionCalls;
         hostLog.versionWithNullEffect = hostLog.versionWithNullEffect && effect == nullptr;
         return hostLog.versionAnswer;
-    case vst::audioMasterAutomate:
-        ++hostLog.automateCalls;
-        return 0;
-    default:
-        ++hostLog.otherCalls;
-        return 0;
+    case vst::audioMasterAutomate: ++hostLog.automateCalls; return 0;
+    default: ++hostLog.otherCalls; return 0;
     }
 }
 
@@ -80,8 +75,7 @@ void checkEntryRefusals(EntryProc entry, Report& report)
     vst::AEffect* e = entry(hostCallback);
     report.check(e == nullptr, "entry returns null when the host answers version 0");
     report.check(hostLog.versionCalls == 1 && hostLog.versionWithNullEffect,
-                 "entry asks the host's version once, with a null descriptor",
-                 number(hostLog.versionCalls) + " calls");
+                 "entry asks the host's version once, with a null descriptor", number(hostLog.versionCalls) + " calls");
     if (e != nullptr) {
         dispatch(e, vst::effClose);
     }
@@ -104,8 +98,7 @@ void checkDescriptor(const vst::AEffect* e, Report& report)
     report.check(e->uniqueID == vst::fourCC("KwRb") && e->version == 1, "uniqueID 'KwRb', version 1",
                  hex(static_cast<uint32_t>(e->uniqueID)) + ", " + number(e->version));
     report.check(e->object != nullptr && e->dispatcher != nullptr && e->process != nullptr &&
-                     e->processReplacing != nullptr && e->setParameter != nullptr &&
-                     e->getParameter != nullptr,
+                     e->processReplacing != nullptr && e->setParameter != nullptr && e->getParameter != nullptr,
                  "object and the five entries are set");
     report.check(e->processDoubleReplacing == nullptr, "no double-precision processing entry");
     report.check(std::all_of(std::begin(e->future), std::end(e->future), [](char c) { return c == 0; }),
@@ -236,7 +229,8 @@ void checkTexts(vst::AEffect* e, Report& report)
     bool within = false;
     const std::string got = askText(e, vst::effGetProgramName, 0, vst::kMaxProgNameLen, within);
     report.check(within && got == std::string(vst::kMaxProgNameLen - 1, 'x'),
-                 "a 79-character program name reads back as 23 characters", "got " + number(static_cast<intptr_t>(got.size())));
+                 "a 79-character program name reads back as 23 characters",
+                 "got " + number(static_cast<intptr_t>(got.size())));
     char defaultName[] = "Default";
     dispatch(e, vst::effSetProgramName, 0, 0, defaultName);
 }
@@ -280,8 +274,8 @@ enum class Entry { Process, Replacing };
 // Renders one case through one entry, block by block, into left/right; the
 // host's events land between the blocks. Returns false if the plug-in wrote
 // outside the block or into its inputs.
-bool renderCase(vst::AEffect* e, const RenderCase& c, const RenderInput& in, Entry entry,
-                std::vector<float>& left, std::vector<float>& right, std::string& fault)
+bool renderCase(vst::AEffect* e, const RenderCase& c, const RenderInput& in, Entry entry, std::vector<float>& left,
+                std::vector<float>& right, std::string& fault)
 {
     const auto frames = static_cast<std::size_t>(c.frames);
     left.assign(frames, 0.0f);
@@ -303,18 +297,13 @@ bool renderCase(vst::AEffect* e, const RenderCase& c, const RenderInput& in, Ent
         for (; event < c.events.size() && c.events[event].beforeBlock <= block; ++event) {
             const HostEvent& ev = c.events[event];
             switch (ev.kind) {
-            case HostEvent::Parameter:
-                e->setParameter(e, ev.index, ev.value);
-                break;
-            case HostEvent::SampleRate:
-                dispatch(e, vst::effSetSampleRate, 0, 0, nullptr, ev.value);
-                break;
-            case HostEvent::Mains:
-                dispatch(e, vst::effMainsChanged, 0, ev.index);
-                break;
+            case HostEvent::Parameter: e->setParameter(e, ev.index, ev.value); break;
+            case HostEvent::SampleRate: dispatch(e, vst::effSetSampleRate, 0, 0, nullptr, ev.value); break;
+            case HostEvent::Mains: dispatch(e, vst::effMainsChanged, 0, ev.index); break;
             }
         }
-        const std::size_t want = static_cast<std::size_t>(c.blockSizes[static_cast<std::size_t>(block) % c.blockSizes.size()]);
+        const std::size_t want =
+            static_cast<std::size_t>(c.blockSizes[static_cast<std::size_t>(block) % c.blockSizes.size()]);
         const std::size_t n = std::min(want, frames - done);
         for (std::size_t i = 0; i < span; ++i) {
             const bool inside = i < n;
@@ -341,8 +330,8 @@ bool renderCase(vst::AEffect* e, const RenderCase& c, const RenderInput& in, Ent
             }
             for (std::size_t i = n; i < span; ++i) {
                 if (bitsOf(outBuf[ch][i]) != kGuardBits) {
-                    fault = "block " + number(block) + " of " + number(count) + " frames wrote output " +
-                            number(ch) + " frame " + number(static_cast<intptr_t>(i));
+                    fault = "block " + number(block) + " of " + number(count) + " frames wrote output " + number(ch) +
+                            " frame " + number(static_cast<intptr_t>(i));
                     return false;
                 }
             }

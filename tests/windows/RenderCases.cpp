@@ -137,8 +137,13 @@ const std::vector<RenderCase>& renderCases()
         {"all volumes 0", 44100.0f, 4096, {300}, allBands(Volume, 0.0f), Expect::Silence, false},
         {"host values out of range", 44100.0f, 6000, {500}, outOfRange(), Expect::Sound, false},
         {"automation between blocks", 44100.0f, 9000, {480, 33, 1, 511}, automation(), Expect::Sound, false},
-        {"hostile input samples", 44100.0f, 8192, {256, 19},
-         joined(shiftedAndPanned(), {setParam(2, param(Active, 3), 0.0f)}), Expect::Sound, true},
+        {"hostile input samples",
+         44100.0f,
+         8192,
+         {256, 19},
+         joined(shiftedAndPanned(), {setParam(2, param(Active, 3), 0.0f)}),
+         Expect::Sound,
+         true},
         {"sweep 0 44100", 44100.0f, 2048, {256}, sweep(0), Expect::Sound, false},
         {"sweep 1 44100", 44100.0f, 2048, {256}, sweep(1), Expect::Sound, false},
         {"sweep 2 44100", 44100.0f, 2048, {256}, sweep(2), Expect::Sound, false},
@@ -217,8 +222,11 @@ RenderInput makeInput(const RenderCase& c)
         in.carrier[i] = static_cast<float>(0.5 * (2.0 * saw - 1.0) + 0.01 * noise.next());
     }
     if (c.hostileInput) {
-        const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity(), 1.0e-40f, -1.0e-42f,
+        const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             1.0e-40f,
+                             -1.0e-42f,
                              std::numeric_limits<float>::denorm_min()};
         std::size_t k = 0;
         for (std::size_t i = 100; i < frames; i += 997, ++k) {

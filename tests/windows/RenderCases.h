@@ -37,8 +37,8 @@ struct HostEvent {
     enum Kind { Parameter, SampleRate, Mains };
     int32_t beforeBlock;  // 0: before the first block
     Kind kind;
-    int32_t index;        // Parameter: the parameter; Mains: 0 suspend, 1 resume
-    float value;          // Parameter: the host value; SampleRate: Hz
+    int32_t index;  // Parameter: the parameter; Mains: 0 suspend, 1 resume
+    float value;    // Parameter: the host value; SampleRate: Hz
 };
 
 enum class Expect { Sound, Silence };
@@ -50,7 +50,7 @@ struct RenderCase {
     std::vector<int32_t> blockSizes;  // cycled until every frame is rendered; 0 is a block too
     std::vector<HostEvent> events;    // in block order
     Expect expect;
-    bool hostileInput;                // NaN, infinities and subnormals among the input samples
+    bool hostileInput;  // NaN, infinities and subnormals among the input samples
 };
 
 const std::vector<RenderCase>& renderCases();

@@ -33,7 +33,8 @@ std::string recordDifference(std::size_t index, const Record& a, const Record& b
 {
     char text[512];
     if (a.name != b.name || a.kind != b.kind || a.frames != b.frames || a.bytes.size() != b.bytes.size()) {
-        std::snprintf(text, sizeof(text), "record %zu differs in shape: \"%s\" (%u frames, %zu bytes) vs \"%s\" (%u frames, %zu bytes)",
+        std::snprintf(text, sizeof(text),
+                      "record %zu differs in shape: \"%s\" (%u frames, %zu bytes) vs \"%s\" (%u frames, %zu bytes)",
                       index, a.name.c_str(), a.frames, a.bytes.size(), b.name.c_str(), b.frames, b.bytes.size());
         return text;
     }
@@ -43,7 +44,8 @@ std::string recordDifference(std::size_t index, const Record& a, const Record& b
     if (a.kind == RecordKind::Audio) {
         for (std::size_t i = 0; i < a.bytes.size() / sizeof(float); ++i) {
             if (bitsAt(a, i) != bitsAt(b, i)) {
-                std::snprintf(text, sizeof(text), "record %zu \"%s\": first difference at %s frame %zu: %.9g (0x%08x) vs %.9g (0x%08x)",
+                std::snprintf(text, sizeof(text),
+                              "record %zu \"%s\": first difference at %s frame %zu: %.9g (0x%08x) vs %.9g (0x%08x)",
                               index, a.name.c_str(), i < a.frames ? "left" : "right", i % a.frames, sampleAt(a, i),
                               bitsAt(a, i), sampleAt(b, i), bitsAt(b, i));
                 return text;

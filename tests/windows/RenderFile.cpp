@@ -13,8 +13,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 bool putWord(std::FILE* f, uint32_t v)
 {
-    const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+    const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                          static_cast<uint8_t>(v >> 24)};
     return std::fwrite(b, 1, 4, f) == 4;
 }
 
@@ -24,8 +24,8 @@ bool getWord(std::FILE* f, uint32_t& v)
     if (std::fread(b, 1, 4, f) != 4) {
         return false;
     }
-    v = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-        static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    v = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+        static_cast<uint32_t>(b[3]) << 24;
     return true;
 }
 
@@ -63,8 +63,8 @@ bool readRecords(const char* path, std::vector<Record>& records)
         return false;
     }
     uint32_t magic = 0, version = 0, count = 0;
-    if (!getWord(f.get(), magic) || !getWord(f.get(), version) || !getWord(f.get(), count) ||
-        magic != kFileMagic || version != kFileVersion) {
+    if (!getWord(f.get(), magic) || !getWord(f.get(), version) || !getWord(f.get(), count) || magic != kFileMagic ||
+        version != kFileVersion) {
         std::fprintf(stderr, "%s is not a render file of this version\n", path);
         return false;
     }
@@ -74,9 +74,9 @@ bool readRecords(const char* path, std::vector<Record>& records)
         char name[kRecordNameBytes];
         uint32_t kind = 0, frames = 0, size = 0;
         Record r;
-        if (std::fread(name, 1, kRecordNameBytes, f.get()) != kRecordNameBytes ||
-            !getWord(f.get(), kind) || !getWord(f.get(), frames) || !getWord(f.get(), size) ||
-            kind > static_cast<uint32_t>(RecordKind::Text) || size > (1u << 28)) {
+        if (std::fread(name, 1, kRecordNameBytes, f.get()) != kRecordNameBytes || !getWord(f.get(), kind) ||
+            !getWord(f.get(), frames) || !getWord(f.get(), size) || kind > static_cast<uint32_t>(RecordKind::Text) ||
+            size > (1u << 28)) {
             std::fprintf(stderr, "%s: record %u is damaged\n", path, i);
             return false;
         }

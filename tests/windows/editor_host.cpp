@@ -119,8 +119,8 @@ HWND makeFrame(int scale = 1)
         RegisterClassA(&frameClass);
         registered = true;
     }
-    return CreateWindowExA(0, "EditorTestFrame", "editor test", WS_POPUP | WS_VISIBLE, 0, 0,
-                           (kWidth + 1) * scale, (kHeight + 1) * scale, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    return CreateWindowExA(0, "EditorTestFrame", "editor test", WS_POPUP | WS_VISIBLE, 0, 0, (kWidth + 1) * scale,
+                           (kHeight + 1) * scale, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 // Dispatches every waiting message and calls idle, for ms milliseconds.
@@ -214,8 +214,8 @@ void roadOfOneEvent(const char* pngPath, const char* statePath)
     Plugin plugin;
     HWND frame = makeFrame();
     vst::ERect* rect = nullptr;
-    check(plugin.dispatch(vst::effEditGetRect, 0, &rect) == 1 && rect != nullptr && rect->top == 0 &&
-              rect->left == 0 && rect->bottom == 551 && rect->right == 791,
+    check(plugin.dispatch(vst::effEditGetRect, 0, &rect) == 1 && rect != nullptr && rect->top == 0 && rect->left == 0 &&
+              rect->bottom == 551 && rect->right == 791,
           "effEditGetRect: 0, 0, 551, 791");
     check(plugin.open(frame), "effEditOpen into the host's window");
     const std::vector<HWND> children = editorWindows(frame);
@@ -258,8 +258,7 @@ void roadOfOneEvent(const char* pngPath, const char* statePath)
               gui::writePng(pngPath, kWidth, kHeight, shot.data()),
           "screenshot through GDI written");
     if (FILE* state = std::fopen(statePath, "w")) {
-        std::fprintf(state, "75 %.9g\n5 %.9g\n", static_cast<double>(lastTold(75)),
-                     static_cast<double>(lastTold(5)));
+        std::fprintf(state, "75 %.9g\n5 %.9g\n", static_cast<double>(lastTold(75)), static_cast<double>(lastTold(5)));
         std::fclose(state);
     }
 
@@ -457,8 +456,8 @@ void dpiAware()
 {
     using SetContextFn = HANDLE(WINAPI*)(HANDLE);
     HMODULE user32 = GetModuleHandleA("user32.dll");
-    const auto setContext = reinterpret_cast<SetContextFn>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "SetThreadDpiAwarenessContext")));
+    const auto setContext =
+        reinterpret_cast<SetContextFn>(reinterpret_cast<void*>(GetProcAddress(user32, "SetThreadDpiAwarenessContext")));
     if (setContext == nullptr) {
         check(false, "SetThreadDpiAwarenessContext exists");
         return;
@@ -563,8 +562,9 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (argc == 3 && std::string(argv[2]) == "--dpi-aware") {
         module = LoadLibraryA(argv[1]);
-        entry = module != nullptr ? reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, "VSTPluginMain")))
-                                  : nullptr;
+        entry = module != nullptr
+                    ? reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, "VSTPluginMain")))
+                    : nullptr;
         if (entry == nullptr) {
             std::printf("FAIL cannot load %s\n", argv[1]);
             return 1;

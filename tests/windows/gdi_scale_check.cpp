@@ -39,10 +39,10 @@ struct Place {
 
 // Every artwork id, whole or one frame of it, at places that do not overlap.
 const Place kPlaces[] = {
-    {202, 5, 5, 310, 50, 0, 0},       {203, 330, 5, 32, 16, 0, 16},    {204, 370, 5, 270, 20, 0, 0},
-    {205, 650, 5, 50, 28, 0, 56},     {206, 5, 70, 30, 215, 0, 0},     {207, 40, 70, 30, 15, 0, 16},
-    {208, 80, 70, 30, 30, 0, 450},    {209, 120, 70, 30, 30, 0, 900},  {210, 5, 300, 768, 15, 0, 0},
-    {211, 160, 70, 20, 450, 0, 0},    {212, 40, 100, 30, 15, 0, 0},    {213, 200, 70, 400, 20, 0, 0},
+    {202, 5, 5, 310, 50, 0, 0},    {203, 330, 5, 32, 16, 0, 16},   {204, 370, 5, 270, 20, 0, 0},
+    {205, 650, 5, 50, 28, 0, 56},  {206, 5, 70, 30, 215, 0, 0},    {207, 40, 70, 30, 15, 0, 16},
+    {208, 80, 70, 30, 30, 0, 450}, {209, 120, 70, 30, 30, 0, 900}, {210, 5, 300, 768, 15, 0, 0},
+    {211, 160, 70, 20, 450, 0, 0}, {212, 40, 100, 30, 15, 0, 0},   {213, 200, 70, 400, 20, 0, 0},
 };
 
 int passed = 0;
@@ -56,8 +56,8 @@ void check(bool ok, const std::string& what)
 
 // The same drawing on any device context: the artwork (through a moved
 // origin for half of it), a fill, and a bitmap made from pixels alone.
-void paint(gui::DeviceContext& dc, const std::vector<std::unique_ptr<gui::Bitmap>>& art,
-           const gui::Bitmap& plain, const gui::SolidBrush& brush)
+void paint(gui::DeviceContext& dc, const std::vector<std::unique_ptr<gui::Bitmap>>& art, const gui::Bitmap& plain,
+           const gui::SolidBrush& brush)
 {
     for (std::size_t i = 0; i < art.size(); ++i) {
         const Place& p = kPlaces[i];
@@ -115,8 +115,7 @@ int main(int argc, char** argv)
     HDC memory = CreateCompatibleDC(nullptr);
     HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (memory == nullptr || dib == nullptr || bits == nullptr) {
-        std::printf("FAIL a %d x %d DIB section\n%d passed, %d failed\n", width, height, passed,
-                    failed + 1);
+        std::printf("FAIL a %d x %d DIB section\n%d passed, %d failed\n", width, height, passed, failed + 1);
         return 1;
     }
     HGDIOBJ previous = SelectObject(memory, dib);
@@ -152,8 +151,8 @@ int main(int argc, char** argv)
     int32_t firstY = -1;
     for (int32_t y = 0; y < 2 * 480; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(x);
+            const std::size_t at =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
             if (shot[at] != raster.pixels()[at]) {
                 if (differing++ == 0) {
                     firstX = x;
@@ -163,23 +162,21 @@ int main(int argc, char** argv)
         }
     }
     check(differing == 0, "GDI at scale 2 equals the raster at scale 2: " + std::to_string(differing) +
-                              " differing pixels, first at (" + std::to_string(firstX) + ", " +
-                              std::to_string(firstY) + ")");
+                              " differing pixels, first at (" + std::to_string(firstX) + ", " + std::to_string(firstY) +
+                              ")");
     // The panel: two rows and columns of each edge colour, then the face.
     auto at = [&](int32_t x, int32_t y) {
-        return shot[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                    static_cast<std::size_t>(x)];
+        return shot[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     };
     auto sys = [](int index) {
         const COLORREF c = GetSysColor(index);
-        return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 |
-               GetBValue(c);
+        return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
     };
     const uint32_t light = sys(COLOR_BTNHIGHLIGHT);
     const uint32_t dark = sys(COLOR_BTNSHADOW);
     const uint32_t face = sys(COLOR_BTNFACE);
-    check(at(0, 960) == light && at(1, 961) == light && at(799, 998) == dark &&
-              at(798, 997) == dark && at(2, 962) == face && at(797, 996) == face,
+    check(at(0, 960) == light && at(1, 961) == light && at(799, 998) == dark && at(798, 997) == dark &&
+              at(2, 962) == face && at(797, 996) == face,
           "the status panel at scale 2 has a two-pixel raised border around the face");
     int32_t inked = 0;
     for (int32_t y = 962; y < 998; ++y) {

@@ -53,7 +53,7 @@ void releaseInterruptGuard()
     interruptedTemporary[0] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 InputFile::InputFile(const std::string& path) : filePath(path)
 {
@@ -70,8 +70,7 @@ InputFile::InputFile(const std::string& path) : filePath(path)
     SF_INFO info{};
     file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
-        fail(path,
-             std::string("not an audio file that can be read (") + sf_strerror(nullptr) + ")");
+        fail(path, std::string("not an audio file that can be read (") + sf_strerror(nullptr) + ")");
     }
     if (info.channels < 1 || info.samplerate < 1) {
         sf_close(file);
@@ -130,12 +129,10 @@ void LoopingChannel::fill(float* samples, int32_t frames)
     }
 }
 
-OutputFile::OutputFile(const std::string& path, int32_t channels, int32_t sampleRateHz)
-    : targetPath(path)
+OutputFile::OutputFile(const std::string& path, int32_t channels, int32_t sampleRateHz) : targetPath(path)
 {
     const auto slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty()) {
         fail(path, "names a folder, not a file");
@@ -211,4 +208,4 @@ void OutputFile::discard()
     }
 }
 
-} // namespace render
+}  // namespace render

@@ -15,7 +15,7 @@ struct sf_private_tag;
 namespace render {
 
 class InputFile {
-  public:
+public:
     // Throws RenderError naming the file: missing, not readable, not audio.
     explicit InputFile(const std::string& path);
     ~InputFile();
@@ -32,7 +32,7 @@ class InputFile {
     int32_t read(float* interleaved, int32_t frames);
     void rewind();
 
-  private:
+private:
     std::string filePath;
     sf_private_tag* file = nullptr;
     int32_t channelCount = 0;
@@ -43,11 +43,11 @@ class InputFile {
 // The first channel of a file, from its start again whenever it ends. The file
 // must hold at least one frame.
 class LoopingChannel final : public SignalSource {
-  public:
+public:
     explicit LoopingChannel(InputFile& file);
     void fill(float* samples, int32_t frames) override;
 
-  private:
+private:
     InputFile& file;
     std::vector<float> interleaved;
 };
@@ -56,7 +56,7 @@ class LoopingChannel final : public SignalSource {
 // renamed to the target by commit(); dropped without commit() (an error, or
 // an interrupt), the temporary file is removed and the target is untouched.
 class OutputFile {
-  public:
+public:
     // Throws RenderError naming the target when the file cannot be created.
     OutputFile(const std::string& path, int32_t channels, int32_t sampleRateHz);
     ~OutputFile();
@@ -67,7 +67,7 @@ class OutputFile {
     void write(const float* interleaved, int32_t frames);
     void commit();
 
-  private:
+private:
     void discard();
 
     std::string targetPath;
@@ -75,4 +75,4 @@ class OutputFile {
     sf_private_tag* file = nullptr;
 };
 
-} // namespace render
+}  // namespace render

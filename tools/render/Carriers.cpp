@@ -16,7 +16,7 @@ namespace {
 constexpr double kSawLevel = 0.5;
 constexpr double kChordVoiceLevel = 0.25;
 constexpr double kNoiseLevel = 0.5;
-constexpr int32_t kTriad[] = {0, 4, 7}; // semitones above the root
+constexpr int32_t kTriad[] = {0, 4, 7};  // semitones above the root
 
 double noteHz(int32_t midiNote)
 {
@@ -26,10 +26,8 @@ double noteHz(int32_t midiNote)
 // A sawtooth rising from -1 to 1 once per period; the residual of a
 // band-limited step is subtracted in the sample either side of each reset.
 class SawOscillator {
-  public:
-    SawOscillator(double frequencyHz, double sampleRateHz) : increment(frequencyHz / sampleRateHz)
-    {
-    }
+public:
+    SawOscillator(double frequencyHz, double sampleRateHz) : increment(frequencyHz / sampleRateHz) {}
 
     double next()
     {
@@ -41,7 +39,7 @@ class SawOscillator {
         return value;
     }
 
-  private:
+private:
     double stepResidual(double t) const
     {
         if (t < increment) {
@@ -55,14 +53,13 @@ class SawOscillator {
         return 0.0;
     }
 
-    double increment;   // cycles per sample
-    double phase = 0.0; // 0..1
+    double increment;    // cycles per sample
+    double phase = 0.0;  // 0..1
 };
 
 class SawCarrier final : public SignalSource {
-  public:
-    SawCarrier(const std::vector<double>& frequenciesHz, double peakLevel, double sampleRateHz)
-        : level(peakLevel)
+public:
+    SawCarrier(const std::vector<double>& frequenciesHz, double peakLevel, double sampleRateHz) : level(peakLevel)
     {
         for (double hz : frequenciesHz) {
             voices.emplace_back(hz, sampleRateHz);
@@ -80,14 +77,14 @@ class SawCarrier final : public SignalSource {
         }
     }
 
-  private:
+private:
     std::vector<SawOscillator> voices;
     double level;
 };
 
 // xorshift64*: the same numbers for the same seed on every machine.
 class NoiseCarrier final : public SignalSource {
-  public:
+public:
     explicit NoiseCarrier(uint64_t seed) : state(seed != 0 ? seed : 0x9E3779B97F4A7C15ull) {}
 
     void fill(float* samples, int32_t frames) override
@@ -96,13 +93,13 @@ class NoiseCarrier final : public SignalSource {
             state ^= state >> 12;
             state ^= state << 25;
             state ^= state >> 27;
-            const uint64_t bits = (state * 0x2545F4914F6CDD1Dull) >> 11; // 53 bits
-            const double unit = static_cast<double>(bits) * 0x1.0p-53;   // 0..1
+            const uint64_t bits = (state * 0x2545F4914F6CDD1Dull) >> 11;  // 53 bits
+            const double unit = static_cast<double>(bits) * 0x1.0p-53;    // 0..1
             samples[i] = static_cast<float>((2.0 * unit - 1.0) * kNoiseLevel);
         }
     }
 
-  private:
+private:
     uint64_t state;
 };
 
@@ -111,7 +108,7 @@ class NoiseCarrier final : public SignalSource {
     throw UsageError("--carrier " + text + ": " + why);
 }
 
-} // namespace
+}  // namespace
 
 bool parseNote(const std::string& text, int32_t& midiNote)
 {
@@ -123,7 +120,7 @@ bool parseNote(const std::string& text, int32_t& midiNote)
         return true;
     }
     // Semitones above C of the letters A to G.
-    constexpr std::array<int32_t, 7> kPitchClass = {9, 11, 0, 2, 4, 5, 7}; // A..G
+    constexpr std::array<int32_t, 7> kPitchClass = {9, 11, 0, 2, 4, 5, 7};  // A..G
     if (text.empty()) {
         return false;
     }
@@ -199,12 +196,12 @@ std::unique_ptr<SignalSource> makeCarrier(const CarrierChoice& choice, double sa
     for (double hz : frequenciesHz) {
         if (hz >= 0.5 * sampleRateHz) {
             throw RenderError("--carrier " + choice.text + ": " + std::to_string(std::lround(hz)) +
-                              " Hz is not below half the sample rate (" +
-                              std::to_string(std::lround(sampleRateHz)) + " Hz)");
+                              " Hz is not below half the sample rate (" + std::to_string(std::lround(sampleRateHz)) +
+                              " Hz)");
         }
     }
     const double level = choice.kind == CarrierChoice::Kind::Saw ? kSawLevel : kChordVoiceLevel;
     return std::make_unique<SawCarrier>(frequenciesHz, level, sampleRateHz);
 }
 
-} // namespace render
+}  // namespace render

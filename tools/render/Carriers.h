@@ -16,16 +16,16 @@ namespace render {
 
 // Fills a block of mono samples; carriers and file readers alike.
 class SignalSource {
-  public:
+public:
     virtual ~SignalSource() = default;
     virtual void fill(float* samples, int32_t frames) = 0;
 };
 
 struct CarrierChoice {
     enum class Kind { Saw, Chord, Noise } kind;
-    double frequencyHz; // saw: its frequency; chord: the root's
-    uint64_t seed;      // noise only
-    std::string text;   // as the user wrote it, for messages
+    double frequencyHz;  // saw: its frequency; chord: the root's
+    uint64_t seed;       // noise only
+    std::string text;    // as the user wrote it, for messages
 };
 
 // Throws UsageError naming the argument when it is not one of the forms above.
@@ -39,4 +39,4 @@ bool parseNote(const std::string& text, int32_t& midiNote);
 // sample rate.
 std::unique_ptr<SignalSource> makeCarrier(const CarrierChoice& choice, double sampleRateHz);
 
-} // namespace render
+}  // namespace render

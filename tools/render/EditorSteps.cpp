@@ -86,9 +86,7 @@ void EditorSteps::apply(const std::vector<Step>& steps, PluginHost* module)
             editor->engine.setValue(step.setting.index, step.setting.value);
             editor->changes.push_back({step.setting.index, step.setting.value});
             break;
-        case Step::Bands:
-            editor->view.valueChanged(editor::kBandCountId, step.amount - 16);
-            break;
+        case Step::Bands: editor->view.valueChanged(editor::kBandCountId, step.amount - 16); break;
         default:
             // A press reports -1 or +1, its release 0, as the rocker does.
             for (int32_t press = 0; press < std::abs(step.amount); ++press) {

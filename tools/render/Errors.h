@@ -17,4 +17,4 @@ struct RenderError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-} // namespace render
+}  // namespace render

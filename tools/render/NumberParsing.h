@@ -40,4 +40,4 @@ inline std::optional<double> parseRealNumber(const std::string& text)
     return number;
 }
 
-} // namespace render
+}  // namespace render

@@ -9,9 +9,9 @@ namespace render {
 namespace {
 
 struct OptionRow {
-    const char* name;      // "--block"
-    const char* shortName; // "-o", or nullptr
-    const char* valueName; // "N" for an option that takes a value, nullptr for a flag
+    const char* name;       // "--block"
+    const char* shortName;  // "-o", or nullptr
+    const char* valueName;  // "N" for an option that takes a value, nullptr for a flag
     const char* help;
     void (*apply)(Options& options, const std::string& value);
 };
@@ -37,7 +37,9 @@ const OptionRow kOptions[] = {
      "set a parameter before rendering: INDEX=VALUE (0..119, host value 0..1) or "
      "GROUP:BAND=SETTING (active 0/1, SynFreq and AnaFreq grid index 0..200, Panning -50..50, "
      "Volume 0..100; band 1..24); may be repeated",
-     [](Options& o, const std::string& v) { o.steps.push_back({Step::Set, parseParameterSetting(v), 0}); }},
+     [](Options& o, const std::string& v) {
+         o.steps.push_back({Step::Set, parseParameterSetting(v), 0});
+     }},
     {"--bands", nullptr, "N",
      "reset to N bands (16..24) spread evenly over the frequency range, as the editor's "
      "band-count selector does",
@@ -71,14 +73,11 @@ const OptionRow kOptions[] = {
     {"--accumulate", nullptr, nullptr,
      "use the plug-in's accumulating entry on zeroed outputs instead of the replacing one",
      [](Options& o, const std::string&) { o.accumulate = true; }},
-    {"--module", nullptr, "PATH",
-     "the plug-in module to load (default: vocoder.so beside this program)",
+    {"--module", nullptr, "PATH", "the plug-in module to load (default: vocoder.so beside this program)",
      [](Options& o, const std::string& v) { o.modulePath = v; }},
-    {"--list-params", nullptr, nullptr,
-     "print every parameter's index, name, band, value and display text, then exit",
+    {"--list-params", nullptr, nullptr, "print every parameter's index, name, band, value and display text, then exit",
      [](Options& o, const std::string&) { o.listParams = true; }},
-    {"--help", "-h", nullptr, "show this help",
-     [](Options& o, const std::string&) { o.showHelp = true; }},
+    {"--help", "-h", nullptr, "show this help", [](Options& o, const std::string&) { o.showHelp = true; }},
 };
 
 const OptionRow* findOption(const std::string& name)
@@ -91,7 +90,7 @@ const OptionRow* findOption(const std::string& name)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 Options parseOptions(int argc, const char* const argv[])
 {
@@ -149,15 +148,14 @@ Options parseOptions(int argc, const char* const argv[])
         throw UsageError("missing MODULATOR: the voice recording to vocode (see --help)");
     }
     if (positional.size() > 2) {
-        throw UsageError(positional[2] +
-                         ": unexpected argument (give MODULATOR and at most one CARRIER)");
+        throw UsageError(positional[2] + ": unexpected argument (give MODULATOR and at most one CARRIER)");
     }
     options.modulatorPath = positional[0];
     if (positional.size() == 2) {
         options.carrierPath = positional[1];
         if (options.carrier) {
-            throw UsageError("--carrier " + options.carrier->text + ": a carrier file " +
-                             options.carrierPath + " is given too; use one of them");
+            throw UsageError("--carrier " + options.carrier->text + ": a carrier file " + options.carrierPath +
+                             " is given too; use one of them");
         }
     }
     if (options.outputPath.empty()) {
@@ -168,17 +166,16 @@ Options parseOptions(int argc, const char* const argv[])
 
 std::string usageText()
 {
-    std::string text =
-        "usage: vocoder-render MODULATOR [CARRIER] -o OUT.wav [options]\n"
-        "       vocoder-render --list-params [--set ...] [--module PATH]\n"
-        "       vocoder-render --snapshot FILE.png [--set ...] [--bands N] [--shift K] ...\n"
-        "\n"
-        "Vocodes MODULATOR (a voice) with CARRIER (a synth) through the plug-in module.\n"
-        "A two-channel MODULATOR without CARRIER holds the voice in channel 0 and the\n"
-        "carrier in channel 1; otherwise the first channel of each file is used, and a\n"
-        "shorter carrier loops. The result has the modulator's length and sample rate.\n"
-        "\n"
-        "options:\n";
+    std::string text = "usage: vocoder-render MODULATOR [CARRIER] -o OUT.wav [options]\n"
+                       "       vocoder-render --list-params [--set ...] [--module PATH]\n"
+                       "       vocoder-render --snapshot FILE.png [--set ...] [--bands N] [--shift K] ...\n"
+                       "\n"
+                       "Vocodes MODULATOR (a voice) with CARRIER (a synth) through the plug-in module.\n"
+                       "A two-channel MODULATOR without CARRIER holds the voice in channel 0 and the\n"
+                       "carrier in channel 1; otherwise the first channel of each file is used, and a\n"
+                       "shorter carrier loops. The result has the modulator's length and sample rate.\n"
+                       "\n"
+                       "options:\n";
     for (const OptionRow& row : kOptions) {
         std::string left = "  ";
         if (row.shortName != nullptr) {
@@ -193,4 +190,4 @@ std::string usageText()
     return text;
 }
 
-} // namespace render
+}  // namespace render

@@ -35,4 +35,4 @@ std::string decibelsFullScale(float peak)
     return text;
 }
 
-} // namespace render
+}  // namespace render

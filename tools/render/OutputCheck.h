@@ -8,7 +8,7 @@
 namespace render {
 
 class OutputCheck {
-  public:
+public:
     // Two channels of `frames` samples, the next frames of the output.
     void take(const float* left, const float* right, int32_t frames);
 
@@ -22,7 +22,7 @@ class OutputCheck {
     // The largest magnitude of any finite sample so far, 1.0 at full scale.
     float peak() const { return peakMagnitude; }
 
-  private:
+private:
     int64_t framesSeen = 0;
     int64_t firstBadFrame = -1;
     int32_t firstBadChannel = 0;
@@ -34,4 +34,4 @@ class OutputCheck {
 // its sign: "-6.02 dBFS", "+3.52 dBFS", "-inf dBFS" for silence.
 std::string decibelsFullScale(float peak);
 
-} // namespace render
+}  // namespace render

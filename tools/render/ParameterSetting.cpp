@@ -27,12 +27,10 @@ int32_t groupByName(const std::string& text, const std::string& name)
             return group;
         }
     }
-    reject(text, "unknown parameter name '" + name +
-                     "' (expected active, SynFreq, AnaFreq, Panning or Volume)");
+    reject(text, "unknown parameter name '" + name + "' (expected active, SynFreq, AnaFreq, Panning or Volume)");
 }
 
-ParameterSetting parseReadable(const std::string& text, const std::string& key,
-                               const std::string& setting)
+ParameterSetting parseReadable(const std::string& text, const std::string& key, const std::string& setting)
 {
     const auto colon = key.find(':');
     const int32_t group = groupByName(text, key.substr(0, colon));
@@ -56,8 +54,7 @@ ParameterSetting parseReadable(const std::string& text, const std::string& key,
     return {index, core::valueFromSetting(group, static_cast<int32_t>(*number)), text};
 }
 
-ParameterSetting parseRaw(const std::string& text, const std::string& key,
-                          const std::string& setting)
+ParameterSetting parseRaw(const std::string& text, const std::string& key, const std::string& setting)
 {
     const auto index = parseWholeNumber(key);
     if (!index) {
@@ -76,7 +73,7 @@ ParameterSetting parseRaw(const std::string& text, const std::string& key,
     return {static_cast<int32_t>(*index), static_cast<float>(*value), text};
 }
 
-} // namespace
+}  // namespace
 
 ParameterSetting parseParameterSetting(const std::string& text)
 {
@@ -92,4 +89,4 @@ ParameterSetting parseParameterSetting(const std::string& text)
     return parseRaw(text, key, setting);
 }
 
-} // namespace render
+}  // namespace render

@@ -9,9 +9,9 @@
 namespace render {
 
 struct ParameterSetting {
-    int32_t index;    // 0..119
-    float value;      // host value 0..1, passed to setParameter as it stands
-    std::string text; // the argument as the user wrote it, for messages
+    int32_t index;     // 0..119
+    float value;       // host value 0..1, passed to setParameter as it stands
+    std::string text;  // the argument as the user wrote it, for messages
 };
 
 // Throws UsageError naming the argument when it is malformed or out of range:
@@ -21,4 +21,4 @@ struct ParameterSetting {
 //                      (0 or 1; grid index 0..200; pan -50..50; volume 0..100)
 ParameterSetting parseParameterSetting(const std::string& text);
 
-} // namespace render
+}  // namespace render

@@ -15,19 +15,16 @@ AutomationRecord automationRecord;
 
 // Called by the plug-in from any of its threads; answers the two requests this
 // plug-in interface uses and 0 to everything else.
-intptr_t VST_CALL hostCallback(vst::AEffect*, int32_t opcode, int32_t index, intptr_t, void*,
-                               float opt)
+intptr_t VST_CALL hostCallback(vst::AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float opt)
 {
     switch (opcode) {
-    case vst::audioMasterVersion:
-        return PluginHost::kHostVersion;
+    case vst::audioMasterVersion: return PluginHost::kHostVersion;
     case vst::audioMasterAutomate:
         automationRecord.lastIndex.store(index, std::memory_order_relaxed);
         automationRecord.lastValue.store(opt, std::memory_order_relaxed);
         automationRecord.count.fetch_add(1, std::memory_order_release);
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -36,21 +33,19 @@ intptr_t VST_CALL hostCallback(vst::AEffect*, int32_t opcode, int32_t index, int
     throw RenderError(path + ": " + why);
 }
 
-} // namespace
+}  // namespace
 
 PluginHost::PluginHost(const std::string& modulePath) : path(modulePath)
 {
     // Without a slash dlopen would search the library path instead of the file.
-    const std::string file =
-        modulePath.find('/') == std::string::npos ? "./" + modulePath : modulePath;
+    const std::string file = modulePath.find('/') == std::string::npos ? "./" + modulePath : modulePath;
     if (access(file.c_str(), F_OK) != 0) {
         fail(path, "no such module (give its path with --module PATH)");
     }
     library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* why = dlerror();
-        fail(path,
-             std::string("cannot load the module (") + (why != nullptr ? why : "unknown") + ")");
+        fail(path, std::string("cannot load the module (") + (why != nullptr ? why : "unknown") + ")");
     }
     void* symbol = dlsym(library, "VSTPluginMain");
     if (symbol == nullptr) {
@@ -73,8 +68,8 @@ PluginHost::PluginHost(const std::string& modulePath) : path(modulePath)
         problem = "the module's entry returned no VST 2 descriptor";
     } else if (effect->numInputs != 2 || effect->numOutputs != 2) {
         problem = "the plug-in does not have two inputs and two outputs";
-    } else if (effect->dispatcher == nullptr || effect->process == nullptr ||
-               effect->setParameter == nullptr || effect->getParameter == nullptr) {
+    } else if (effect->dispatcher == nullptr || effect->process == nullptr || effect->setParameter == nullptr ||
+               effect->getParameter == nullptr) {
         problem = "the plug-in's descriptor lacks an entry";
     }
     if (problem != nullptr) {
@@ -159,8 +154,7 @@ std::string PluginHost::parameterDisplay(int32_t index)
     return text(vst::effGetParamDisplay, index);
 }
 
-void PluginHost::process(float* const inputs[2], float* const outputs[2], int32_t frames,
-                         bool accumulate)
+void PluginHost::process(float* const inputs[2], float* const outputs[2], int32_t frames, bool accumulate)
 {
     float* in[2] = {inputs[0], inputs[1]};
     float* out[2] = {outputs[0], outputs[1]};
@@ -188,4 +182,4 @@ std::string defaultModulePath()
     return folder.substr(0, slash + 1) + "vocoder.so";
 }
 
-} // namespace render
+}  // namespace render

@@ -20,7 +20,7 @@ struct AutomationRecord {
 };
 
 class PluginHost {
-  public:
+public:
     // The version this host reports for audioMasterVersion.
     static constexpr intptr_t kHostVersion = 2400;
 
@@ -53,17 +53,16 @@ class PluginHost {
 
     static const AutomationRecord& automation();
 
-  private:
-    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
-                      float opt = 0.0f);
+private:
+    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
     std::string text(int32_t opcode, int32_t index);
 
     std::string path;
     void* library = nullptr;
-    vst::AEffect* effect = nullptr; // null once closed
+    vst::AEffect* effect = nullptr;  // null once closed
 };
 
 // vocoder.so in the folder of the running executable.
 std::string defaultModulePath();
 
-} // namespace render
+}  // namespace render

@@ -6,13 +6,13 @@
 namespace render {
 namespace {
 
-constexpr int32_t kBarWidth = 40; // characters between the brackets
+constexpr int32_t kBarWidth = 40;  // characters between the brackets
 
-} // namespace
+}  // namespace
 
 ProgressBar::ProgressBar(int64_t totalFrames, int32_t sampleRateHz)
-    : total(totalFrames), shown(isatty(STDERR_FILENO) == 1 &&
-                                static_cast<double>(totalFrames) > kMinimumSeconds * sampleRateHz)
+    : total(totalFrames),
+      shown(isatty(STDERR_FILENO) == 1 && static_cast<double>(totalFrames) > kMinimumSeconds * sampleRateHz)
 {
 }
 
@@ -44,4 +44,4 @@ void ProgressBar::update(int64_t doneFrames)
     std::fflush(stderr);
 }
 
-} // namespace render
+}  // namespace render

@@ -7,7 +7,7 @@
 namespace render {
 
 class ProgressBar {
-  public:
+public:
     // Shown for more than this many seconds of audio.
     static constexpr double kMinimumSeconds = 10.0;
 
@@ -20,10 +20,10 @@ class ProgressBar {
     // Redraws only when the shown percentage changes.
     void update(int64_t doneFrames);
 
-  private:
+private:
     int64_t total;
     bool shown;
     int32_t drawnPercent = -1;
 };
 
-} // namespace render
+}  // namespace render

@@ -22,10 +22,8 @@ std::unique_ptr<SignalSource> chooseCarrier(const Options& options, InputFile& m
     if (!options.carrierPath.empty()) {
         carrierFile = std::make_unique<InputFile>(options.carrierPath);
         if (carrierFile->sampleRateHz() != modulator.sampleRateHz()) {
-            throw RenderError(options.carrierPath + ": sample rate " +
-                              std::to_string(carrierFile->sampleRateHz()) +
-                              " Hz differs from the modulator's " +
-                              std::to_string(modulator.sampleRateHz()) + " Hz");
+            throw RenderError(options.carrierPath + ": sample rate " + std::to_string(carrierFile->sampleRateHz()) +
+                              " Hz differs from the modulator's " + std::to_string(modulator.sampleRateHz()) + " Hz");
         }
         if (carrierFile->frames() <= 0) {
             throw RenderError(options.carrierPath + ": holds no audio to use as the carrier");
@@ -36,10 +34,10 @@ std::unique_ptr<SignalSource> chooseCarrier(const Options& options, InputFile& m
         return makeCarrier(*options.carrier, modulator.sampleRateHz());
     }
     if (modulator.channels() == 2) {
-        return nullptr; // channel 1 of the modulator file
+        return nullptr;  // channel 1 of the modulator file
     }
-    throw UsageError(options.modulatorPath + ": has " + std::to_string(modulator.channels()) +
-                     " channel" + (modulator.channels() == 1 ? "" : "s") +
+    throw UsageError(options.modulatorPath + ": has " + std::to_string(modulator.channels()) + " channel" +
+                     (modulator.channels() == 1 ? "" : "s") +
                      " and no carrier is given; add a CARRIER file or --carrier saw:FREQ, "
                      "chord:NOTE or noise");
 }
@@ -55,9 +53,9 @@ std::string modulePathOf(const Options& options)
 {
     const float value = check.badValue();
     const char* what = std::isnan(value) ? "NaN" : value > 0.0f ? "+infinity" : "-infinity";
-    throw RenderError(modulePathOf(options) + ": the plug-in's output is not finite (" + what +
-                      " at frame " + std::to_string(check.badFrame()) + " of the " +
-                      (check.badChannel() == 0 ? "left" : "right") + " channel); no file written");
+    throw RenderError(modulePathOf(options) + ": the plug-in's output is not finite (" + what + " at frame " +
+                      std::to_string(check.badFrame()) + " of the " + (check.badChannel() == 0 ? "left" : "right") +
+                      " channel); no file written");
 }
 
 // The steps go through the in-process plug-in's own operations and reach the
@@ -71,7 +69,7 @@ void applySettings(const Options& options, PluginHost* host)
     }
 }
 
-} // namespace
+}  // namespace
 
 RenderSummary renderFile(const Options& options)
 {
@@ -84,8 +82,7 @@ RenderSummary renderFile(const Options& options)
 
     PluginHost host(modulePathOf(options));
     if (!options.accumulate && !host.canReplace()) {
-        throw RenderError(modulePathOf(options) +
-                          ": the plug-in has no replacing entry; render with --accumulate");
+        throw RenderError(modulePathOf(options) + ": the plug-in has no replacing entry; render with --accumulate");
     }
     const int32_t rateHz = modulator.sampleRateHz();
     const int32_t block = options.blockFrames;
@@ -168,4 +165,4 @@ void listParameters(const Options& options, std::FILE* out)
     host.close();
 }
 
-} // namespace render
+}  // namespace render

@@ -11,7 +11,7 @@ namespace render {
 struct RenderSummary {
     int64_t frames;
     int32_t sampleRateHz;
-    float peak; // the largest sample magnitude of either channel, 1.0 at full scale
+    float peak;  // the largest sample magnitude of either channel, 1.0 at full scale
 };
 
 // Throws UsageError or RenderError; the output file exists only on success. An
@@ -24,4 +24,4 @@ void writeSnapshotOnly(const Options& options);
 // One row per parameter: index, name, band (1..24), host value, display text.
 void listParameters(const Options& options, std::FILE* out);
 
-} // namespace render
+}  // namespace render

@@ -48,8 +48,7 @@ const void* noExtension(const clap::Host*, const char*)
     return nullptr;
 }
 void nothing(const clap::Host*) {}
-const clap::Host kHost = {clap::kVersion, nullptr, "fuzz",  "",     "", "1",
-                          noExtension,    nothing, nothing, nothing};
+const clap::Host kHost = {clap::kVersion, nullptr, "fuzz", "", "", "1", noExtension, nothing, nothing, nothing};
 
 // Input events from fuzz bytes: each event's bytes as the host stores them.
 struct Events {
@@ -75,8 +74,7 @@ struct Events {
             e.header.spaceId = in.u8() % 8 == 0 ? in.u8() : 0;
             e.header.type = in.u8() % 12;
             e.paramId = in.u8() % 4 == 0 ? in.u32() : in.u8() % 128;
-            e.value =
-                in.u8() % 2 == 0 ? static_cast<double>(static_cast<int8_t>(in.u8())) : in.f64();
+            e.value = in.u8() % 2 == 0 ? static_cast<double>(static_cast<int8_t>(in.u8())) : in.f64();
             std::vector<uint8_t> bytes(std::max<std::size_t>(sizeof(e), e.header.size));
             std::memcpy(bytes.data(), &e, sizeof(e));
             events.push_back(std::move(bytes));
@@ -101,8 +99,8 @@ struct Stream {
     static int64_t read(const clap::InputStream* s, void* buffer, uint64_t size)
     {
         auto& self = *static_cast<Stream*>(s->ctx);
-        const std::size_t n = std::min<std::size_t>(
-            {static_cast<std::size_t>(size), self.chunk, self.bytes.size() - self.at});
+        const std::size_t n =
+            std::min<std::size_t>({static_cast<std::size_t>(size), self.chunk, self.bytes.size() - self.at});
         if (n > 0) {
             std::memcpy(buffer, self.bytes.data() + self.at, n);
         }
@@ -117,25 +115,22 @@ void broken(const char* what)
     std::abort();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     static const bool initialised = clap_entry.init("/fuzz/vocoder.clap");
     (void)initialised;
-    const auto* factory =
-        static_cast<const clap::PluginFactory*>(clap_entry.getFactory(clap::kPluginFactoryId));
+    const auto* factory = static_cast<const clap::PluginFactory*>(clap_entry.getFactory(clap::kPluginFactoryId));
     const clap::Plugin* p = factory->createPlugin(factory, &kHost, "channel-vocoder.vocoder");
     if (p == nullptr || !p->init(p)) {
         broken("no plug-in");
     }
-    const auto* params =
-        static_cast<const clap::PluginParams*>(p->getExtension(p, clap::kExtParams));
+    const auto* params = static_cast<const clap::PluginParams*>(p->getExtension(p, clap::kExtParams));
     const auto* state = static_cast<const clap::PluginState*>(p->getExtension(p, clap::kExtState));
-    const auto* ports =
-        static_cast<const clap::PluginAudioPorts*>(p->getExtension(p, clap::kExtAudioPorts));
-    const auto* configs = static_cast<const clap::PluginAudioPortsConfig*>(
-        p->getExtension(p, clap::kExtAudioPortsConfig));
+    const auto* ports = static_cast<const clap::PluginAudioPorts*>(p->getExtension(p, clap::kExtAudioPorts));
+    const auto* configs =
+        static_cast<const clap::PluginAudioPortsConfig*>(p->getExtension(p, clap::kExtAudioPortsConfig));
     const auto* gui = static_cast<const clap::PluginGui*>(p->getExtension(p, clap::kExtGui));
 
     Bytes in{data, size};
@@ -151,22 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             const double rate = in.u8() % 2 == 0 ? 8000.0 + 1000.0 * in.u8() : in.f64();
             // Any range up to the buffers' length: within its activation a host
             // keeps its word on the buffers, and beyond it the plug-in must refuse.
-            p->activate(p, rate, in.u8(),
-                        in.u8() % 2 == 0 ? kMaxFrames : in.u32() % (kMaxFrames + 1));
+            p->activate(p, rate, in.u8(), in.u8() % 2 == 0 ? kMaxFrames : in.u32() % (kMaxFrames + 1));
             break;
         }
-        case 1:
-            p->deactivate(p);
-            break;
-        case 2:
-            p->startProcessing(p);
-            break;
-        case 3:
-            p->stopProcessing(p);
-            break;
-        case 4:
-            p->reset(p);
-            break;
+        case 1: p->deactivate(p); break;
+        case 2: p->startProcessing(p); break;
+        case 3: p->stopProcessing(p); break;
+        case 4: p->reset(p); break;
         case 5:
         case 6: {
             events.read(in);
@@ -180,8 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             }
             float* mono[2] = {buffers[0].data(), buffers[1].data()};
             float* out[2] = {buffers[2].data(), buffers[3].data()};
-            clap::AudioBuffer inputs[2] = {{&mono[0], nullptr, in.u8() % 3u, 0, 0},
-                                           {&mono[1], nullptr, 1, 0, 0}};
+            clap::AudioBuffer inputs[2] = {{&mono[0], nullptr, in.u8() % 3u, 0, 0}, {&mono[1], nullptr, 1, 0, 0}};
             clap::AudioBuffer output = {out, nullptr, 2u - in.u8() % 2u, 0, 0};
             clap::OutputEvents outEvents{nullptr, in.u8() % 2 == 0 ? pushAny : pushNothing};
             clap::Process process{};
@@ -195,9 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             for (auto& b : out) {
                 std::fill(b, b + kMaxFrames, 0.0f);
             }
-            if (p->process(p, &process) == clap::ProcessContinue &&
-                process.audioOutputs != nullptr && process.audioOutputsCount == 1 &&
-                output.channelCount == 2) {
+            if (p->process(p, &process) == clap::ProcessContinue && process.audioOutputs != nullptr &&
+                process.audioOutputsCount == 1 && output.channelCount == 2) {
                 for (uint32_t i = 0; i < std::min(frames, kMaxFrames); ++i) {
                     if (!std::isfinite(buffers[2][i]) || !std::isfinite(buffers[3][i])) {
                         broken("a rendered sample is not finite");
@@ -239,9 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             params->getInfo(p, id, &info);
             break;
         }
-        case 10:
-            configs->select(p, in.u8() % 4);
-            break;
+        case 10: configs->select(p, in.u8() % 4); break;
         case 11: {
             clap::AudioPortInfo info;
             ports->get(p, in.u8() % 4, in.u8() % 2 == 0, &info);
@@ -255,9 +237,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             gui->hide(p);
             break;
         }
-        default:
-            p->onMainThread(p);
-            break;
+        default: p->onMainThread(p); break;
         }
     }
     // Every setting a step inside its range, whatever came before.
@@ -266,8 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     for (clap::Id id = 0; id < 120; ++id) {
         double v = 0.0;
         const int group = static_cast<int>(id / 24);
-        if (!params->getValue(p, id, &v) || !(v >= lowest[group] && v <= highest[group]) ||
-            v != std::floor(v)) {
+        if (!params->getValue(p, id, &v) || !(v >= lowest[group] && v <= highest[group]) || v != std::floor(v)) {
             broken("a setting outside its range");
         }
     }

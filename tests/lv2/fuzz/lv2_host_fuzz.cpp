@@ -95,9 +95,7 @@ struct Host {
         static lv2::Feature unknown{"urn:unknown", nullptr};
         static const lv2::Feature* const odd[] = {&noUri, &unknown, nullptr};
         static const lv2::Feature* const none[] = {nullptr};
-        const lv2::Feature* const* features = featureKind % 3 == 0   ? nullptr
-                                              : featureKind % 3 == 1 ? none
-                                                                     : odd;
+        const lv2::Feature* const* features = featureKind % 3 == 0 ? nullptr : featureKind % 3 == 1 ? none : odd;
         h = d->instantiate(d, rateHz, "/nowhere/", features);
         if (h == nullptr) {
             broken("instantiate refused");
@@ -108,7 +106,7 @@ struct Host {
     }
 };
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -120,13 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     host.instantiate(p.byte() % 2 == 0 ? 44100.0 : p.anyDouble(), p.byte());
     for (int op = 0; op < 256 && !p.done(); ++op) {
         switch (p.byte() % 8) {
-        case 0:
-            host.controls[p.byte() % core::kNumParams] = p.anyFloat();
-            break;
+        case 0: host.controls[p.byte() % core::kNumParams] = p.anyFloat(); break;
         case 1: {
             // Any port index; the buffer the host chooses for it.
-            const uint32_t port =
-                p.byte() % 2 == 0 ? p.byte() % (lv2face::kPortCount + 1) : p.word();
+            const uint32_t port = p.byte() % 2 == 0 ? p.byte() % (lv2face::kPortCount + 1) : p.word();
             const uint8_t choice = p.byte() % 4;
             void* where = nullptr;
             if (port < lv2face::kFirstControlPort) {
@@ -135,9 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 where = choice == 0 ? nullptr : choice == 1 ? shared : own;
                 host.connected[port] = static_cast<float*>(where);
             } else if (lv2face::isControlPort(port)) {
-                where = choice == 0
-                            ? nullptr
-                            : &host.controls[static_cast<size_t>(lv2face::parameterOfPort(port))];
+                where = choice == 0 ? nullptr : &host.controls[static_cast<size_t>(lv2face::parameterOfPort(port))];
             } else {
                 where = choice == 0 ? nullptr : host.audio[0].data();
             }
@@ -149,22 +142,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 host.audio[p.byte() % 2][p.word() % kMostFrames] = p.anyFloat();
             }
             break;
-        case 3:
-            host.d->activate(host.h);
-            break;
-        case 4:
-            host.d->deactivate(host.h);
-            break;
-        case 5:
-            host.instantiate(p.anyDouble(), p.byte());
-            break;
+        case 3: host.d->activate(host.h); break;
+        case 4: host.d->deactivate(host.h); break;
+        case 5: host.instantiate(p.anyDouble(), p.byte()); break;
         default: {
-            const uint32_t frames =
-                (static_cast<uint32_t>(p.byte()) << 8 | p.byte()) % (kMostFrames + 1);
+            const uint32_t frames = (static_cast<uint32_t>(p.byte()) << 8 | p.byte()) % (kMostFrames + 1);
             // Outputs start clean, so what is read below was written by this run.
             for (uint32_t port : {lv2face::kLeftPort, lv2face::kRightPort}) {
-                if (host.connected[port] != nullptr &&
-                    host.connected[port] == host.audio[port].data()) {
+                if (host.connected[port] != nullptr && host.connected[port] == host.audio[port].data()) {
                     std::fill(host.audio[port].begin(), host.audio[port].end(), 0.0f);
                 }
             }
@@ -173,8 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const float* out = host.connected[port];
                 for (uint32_t n = 0; out != nullptr && n < frames; ++n) {
                     if (!std::isfinite(out[n])) {
-                        broken("output " + std::to_string(port) + " frame " + std::to_string(n) +
-                               " not finite");
+                        broken("output " + std::to_string(port) + " frame " + std::to_string(n) + " not finite");
                     }
                 }
             }
