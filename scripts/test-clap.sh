@@ -18,18 +18,8 @@ logs="$work/logs"
 mkdir -p "$logs"
 source "$top/scripts/lib/checks.sh"
 
-xvfb_pid=""
-cleanup() {
-  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-    timeout 20 wineserver -k >/dev/null 2>&1 || true
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$top/scripts/lib/wine.sh"
+trap 'stop_wine; rm -rf "$work"' EXIT
 
 
 # --- tools ---------------------------------------------------------------------
@@ -128,34 +118,7 @@ fi
 if [ -z "${built[win64]:-}" ] && [ -z "${built[win32]:-}" ]; then
   finish
 fi
-export WINEPREFIX="$work/prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-display_number=""
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display_number="$n"
-    break
-  fi
-done
-if [ -n "$display_number" ]; then
-  Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$display_number"
-  for _ in $(seq 1 50); do
-    [ -e "/tmp/.X11-unix/X$display_number" ] && break
-    sleep 0.1
-  done
-fi
-if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-  pass "virtual X display $DISPLAY"
-else
-  fail "virtual X display"
-  finish
-fi
-if step "fresh Wine prefix (wineboot)" timeout 240 wineboot --init; then
-  timeout 60 wineserver --wait >/dev/null 2>&1 || true
-fi
+start_wine 141 190 1024x768x24
 for arch in win64 win32; do
   [ -n "${built[$arch]:-}" ] || continue
   log="$logs/host-$arch.log"

@@ -16,18 +16,8 @@ logs="$work/logs"
 mkdir -p "$logs"
 source "$top/scripts/lib/checks.sh"
 
-xvfb_pid=""
-cleanup() {
-  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-    timeout 20 wineserver -k >/dev/null 2>&1 || true
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$top/scripts/lib/wine.sh"
+trap 'stop_wine; rm -rf "$work"' EXIT
 
 # --- tools -------------------------------------------------------------------
 if ! command -v wine >/dev/null || ! command -v Xvfb >/dev/null || ! dpkg-query -W wine32:i386 >/dev/null 2>&1; then
@@ -75,40 +65,9 @@ if [ "$linux_ok" -eq 0 ]; then
 fi
 
 # --- Wine -------------------------------------------------------------------------
-export WINEPREFIX="$work/prefix"
-export WINEDEBUG=-all
-# No Mono or Gecko installers in a prefix that only runs a console program.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-DISPLAY_NUMBER=""
-# A free display number: no lock file and no socket.
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    DISPLAY_NUMBER="$n"
-    break
-  fi
-done
-if [ -n "$DISPLAY_NUMBER" ]; then
-  # Large enough for the editor at scale 2 (1580 x 1100) to lie on the screen.
-  Xvfb ":$DISPLAY_NUMBER" -screen 0 1920x1280x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$DISPLAY_NUMBER"
-  for _ in $(seq 1 50); do
-    [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
-    sleep 0.1
-  done
-fi
-if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-  pass "virtual X display $DISPLAY"
-else
-  fail "virtual X display"
-  finish
-fi
-
 t0="$(now)"
-# The first start of a prefix takes 30 to 60 s on a slow machine.
-if step "fresh Wine prefix (wineboot)" timeout 240 wineboot --init; then
-  timeout 60 wineserver --wait >/dev/null 2>&1 || true
-fi
+# Large enough for the editor at scale 2 (1580 x 1100) to lie on the screen.
+start_wine 90 140 1920x1280x24
 echo "    Wine set-up took $(elapsed "$t0") s"
 
 t0="$(now)"

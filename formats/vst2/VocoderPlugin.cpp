@@ -26,11 +26,18 @@ VocoderPlugin::VocoderPlugin(HostCallback host) : GuiPlugBase(host, 1, core::kNu
     setNumInputs(2);
     setNumOutputs(2);
     setUniqueID(kUniqueId);
+    buildEditor();
+    canProcessReplacing(true);
+    copyText(programName, "Default", sizeof(programName));
+}
+
+// The editor, built once with the plug-in: the view with its widgets, owned
+// by the editor the host sees.
+void VocoderPlugin::buildEditor()
+{
     auto built = std::make_unique<PluginEditor>(this, *this);
     view = &built->getView();
     setEditor(built.release());
-    canProcessReplacing(true);
-    copyText(programName, "Default", sizeof(programName));
 }
 
 // The editor goes here rather than in the base classes: its view ends open

@@ -85,6 +85,7 @@ public:
 
 private:
     void processBlock(float** inputs, float** outputs, int32_t sampleFrames, dsp::OutputMode mode);
+    void buildEditor();
 
     core::VocoderEngine engine;
     char programName[kProgramNameCapacity] = {};
