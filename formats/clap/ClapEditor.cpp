@@ -188,7 +188,13 @@ bool ClapEditor::create(const char* api, bool isFloating)
     if (!isApiSupported(api, isFloating)) {
         return false;
     }
-    view = std::unique_ptr<editor::EditorView>(new (std::nothrow) editor::EditorView(*this));
+    // The view's widgets allocate: without memory the host gets no editor,
+    // and no exception crosses into it.
+    try {
+        view = std::make_unique<editor::EditorView>(*this);
+    } catch (...) {
+        view.reset();
+    }
     // Shown once it has a parent, unless the host hides it first; a new view
     // is at scale 1 (or the user's VOCODER_SCALE) until the host asks another.
     visible = true;

@@ -57,8 +57,12 @@ const clap::Plugin* factoryCreate(const clap::PluginFactory*, const clap::Host* 
     if (host->clapVersion.major < 1) {
         return nullptr;
     }
-    auto* plugin = new (std::nothrow) clapface::ClapVocoder(&clapface::vocoderDescriptor(), host);
-    return plugin != nullptr ? plugin->plugin() : nullptr;
+    // No exception crosses into the host: without memory it gets no plug-in.
+    try {
+        return (new clapface::ClapVocoder(&clapface::vocoderDescriptor(), host))->plugin();
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 const clap::PluginFactory kFactory = {factoryCount, factoryDescriptor, factoryCreate};
