@@ -5,61 +5,13 @@
 // module's own C++ runtime (linked into it, allocating through malloc) is seen.
 #include "tests/clap/TestHost.h"
 
+#include "tests/support/MallocCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstddef>
 #include <memory>
 #include <vector>
-
-// glibc's allocator under its exported internal names: ours count, then forward.
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
-}
-
-namespace {
-std::atomic<long> allocationCount{0};
-}
-
-extern "C" {
-void* malloc(std::size_t size)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-void* memalign(std::size_t alignment, std::size_t size)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_memalign(alignment, size);
-}
-void* aligned_alloc(std::size_t alignment, std::size_t size)
-{
-    return memalign(alignment, size);
-}
-int posix_memalign(void** out, std::size_t alignment, std::size_t size)
-{
-    void* p = memalign(alignment, size);
-    if (p == nullptr) {
-        return ENOMEM;
-    }
-    *out = p;
-    return 0;
-}
-}
 
 namespace {
 
@@ -76,11 +28,11 @@ TEST(ClapProcess, AllocatesNothing)
     ASSERT_NE(module.entry, nullptr) << module.error;
     ASSERT_TRUE(module.entry->init(VOCODER_CLAP_MODULE));
     claptest::TestHost host;
-    const long beforeCreate = allocationCount.load();
+    const long beforeCreate = testsupport::mallocCalls();
     Instance in = Instance::create(*module.entry, host);
     ASSERT_TRUE(in);
     // The plug-in's own new goes through the count: the counter sees the module.
-    ASSERT_GT(allocationCount.load() - beforeCreate, 0);
+    ASSERT_GT(testsupport::mallocCalls() - beforeCreate, 0);
     const clap::Plugin* p = in.plugin;
     ASSERT_TRUE(p->activate(p, 48000.0, 1, kBlock));
 
@@ -123,7 +75,7 @@ TEST(ClapProcess, AllocatesNothing)
             ++failures;
             return;
         }
-        const long before = allocationCount.load();
+        const long before = testsupport::mallocCalls();
         for (int b = 0; b < kBlocks; ++b) {
             process.inEvents = lists[static_cast<std::size_t>(b)]->list();
             // Every third block without the carrier's port: silence stands in.
@@ -134,7 +86,7 @@ TEST(ClapProcess, AllocatesNothing)
                 p->reset(p);
             }
         }
-        during = allocationCount.load() - before;
+        during = testsupport::mallocCalls() - before;
         p->stopProcessing(p);
     });
     p->deactivate(p);
